@@ -1,0 +1,157 @@
+#include "core/events/Broadcaster.h"
+
+#include <algorithm>
+
+namespace Kelo::Events
+{
+namespace
+{
+void doNothing() {}
+} // namespace
+
+void clearListener (Listener*& entry)
+{
+    if (entry != nullptr)
+    {
+        entry->detach = CallbackFunc (doNothing);
+        entry->callback = CallbackFunc (doNothing);
+        entry->owner = nullptr;
+    }
+    entry = nullptr;
+}
+
+Listener::~Listener()
+{
+    callback = CallbackFunc (doNothing);
+    // Run detach from a local copy: it resets this listener's own detach member.
+    CallbackFunc d;
+    d.func.swap (detach.func);
+    d();
+}
+
+Broadcaster::~Broadcaster()
+{
+    const juce::ScopedLock sl (lock);
+
+    for (auto* l : listeners)
+        clearListener (l);
+
+    for (auto* l : pending)
+        clearListener (l);
+
+    listeners.clear();
+    pending.clear();
+}
+
+void Broadcaster::add (Listener& listener)
+{
+    // A listener follows its newest broadcaster; leave the old one before taking our lock,
+    // so two broadcasters' locks are never held together.
+    if (listener.owner != nullptr && listener.owner != this)
+        listener.owner->remove (listener);
+
+    const juce::ScopedLock sl (lock);
+    listener.owner = this;
+    listener.detach = CallbackFunc ([this, &listener] {
+        const juce::ScopedLock inner (lock);
+
+        for (auto& entry : listeners)
+            if (entry == &listener)
+                clearListener (entry);
+
+        pending.erase (std::remove (pending.begin(), pending.end(), &listener), pending.end());
+        listener.owner = nullptr;
+    });
+    pending.push_back (&listener);
+}
+
+void Broadcaster::remove (Listener& listener)
+{
+    const juce::ScopedLock sl (lock);
+
+    for (auto& entry : listeners)
+        if (entry == &listener)
+            entry = nullptr;
+
+    pending.erase (std::remove (pending.begin(), pending.end(), &listener), pending.end());
+    listener.owner = nullptr;
+    listener.detach = CallbackFunc (doNothing);
+}
+
+void Broadcaster::applyPending()
+{
+    const juce::ScopedLock sl (lock);
+
+    // Entries only move while no pass is walking the list; during a pass, new listeners
+    // are appended, which keeps every index of the running passes valid.
+    if (passDepth == 0)
+        listeners.erase (std::remove (listeners.begin(), listeners.end(), nullptr), listeners.end());
+
+    for (auto* p : pending)
+        if (std::find (listeners.begin(), listeners.end(), p) == listeners.end())
+            listeners.push_back (p);
+
+    pending.clear();
+}
+
+void Broadcaster::notify()
+{
+    {
+        const juce::ScopedLock sl (lock);
+        if (listeners.empty() && pending.empty())
+            return;
+    }
+
+    const juce::ScopedLock sl (lock);
+    applyPending();
+
+    struct PassScope
+    {
+        explicit PassScope (Broadcaster& b) : owner (b) { ++owner.passDepth; }
+        ~PassScope()
+        {
+            --owner.passDepth;
+            owner.applyPending();
+        }
+        Broadcaster& owner;
+    } pass (*this);
+
+    const size_t end = listeners.size();
+
+    for (size_t i = 0; i < end; ++i)
+    {
+        auto* l = listeners[i];
+        if (l == nullptr)
+            continue;
+
+        // The callback runs from a local so that a listener may destroy itself (or be
+        // given a new callback) while it runs; it is put back only if still wanted.
+        struct Running
+        {
+            Running (Broadcaster& b, Listener* li, size_t idx) : owner (b), listener (li), index (idx)
+            {
+                func.swap (listener->callback.func);
+            }
+            ~Running()
+            {
+                if (owner.listeners[index] == listener && ! listener->callback.func)
+                    listener->callback.func.swap (func);
+            }
+            Broadcaster& owner;
+            Listener* listener;
+            size_t index;
+            std::function<void()> func;
+        } running (*this, l, i);
+
+        if (running.func)
+            running.func();
+    }
+}
+
+size_t Broadcaster::getNumEntries() const
+{
+    const juce::ScopedLock sl (lock);
+    return listeners.size();
+}
+
+} // namespace Kelo::Events
