@@ -16,9 +16,11 @@ target_compile_options(orvex_juce INTERFACE
     $<TARGET_PROPERTY:OrvexArp,COMPILE_OPTIONS>)
 target_link_libraries(orvex_juce INTERFACE OrvexArp nlohmann_json::nlohmann_json)
 
-# orvex_add_library(<name> <sources>...): a static library of one subsystem.
+# orvex_add_library(<name>): a static library of one subsystem, made of every .cpp file
+# under the calling folder.
 function(orvex_add_library name)
-    add_library(${name} STATIC ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC orvex_juce PRIVATE orvex_warnings)
 endfunction()
