@@ -1,0 +1,51 @@
+#include "engine/sequencer/PlaybackSlot.h"
+
+namespace Kelo::Sequencer
+{
+void PlaybackSlot::render (const SwingWarp& warp)
+{
+    if (! playing)
+    {
+        cache.clearLists();
+        return;
+    }
+
+    Modifiers::RenderOutput out;
+    clip.render (out);
+
+    if (! Modifiers::isPlayableLength (out.length))
+    {
+        // Looping over a timeline of no length would never advance.
+        out.clear();
+    }
+    else
+    {
+        swingWarp (warp, out);
+
+        // The player handles entries in list order, start before end; ordered by start, the
+        // end of a note always comes before the start of a note that begins where it ends.
+        Modifiers::sortAll (out);
+    }
+
+    cache = std::move (out);
+    length = cache.length;
+}
+
+void PlaybackSlot::reflect (Reflector& r)
+{
+    r.addChild ("Clip", clip);
+    r.addProperty ("playing", playing);
+    r.addProperty ("looping", looping);
+}
+
+void PlaybackSlots::addSlot()
+{
+    slots.emplace_back();
+}
+
+void PlaybackSlots::clearSlots()
+{
+    std::vector<PlaybackSlot>().swap (slots);
+}
+
+} // namespace Kelo::Sequencer
