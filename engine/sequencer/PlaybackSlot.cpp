@@ -22,9 +22,9 @@ void PlaybackSlot::render (const SwingWarp& warp)
     {
         swingWarp (warp, out);
 
-        // The player handles entries in list order, start before end; ordered by start, the
-        // end of a note always comes before the start of a note that begins where it ends.
-        Modifiers::sortAll (out);
+        // The player handles entries in list order, each start before its end; ordered by
+        // start, then end, a note that ends where the next on its row begins is ended first.
+        Modifiers::sortForPlayback (out);
     }
 
     cache = std::move (out);

@@ -434,3 +434,49 @@ TEST (ModifierSerialisation, DeeplyNestedStoredTreesStopAtABoundedDepth)
     root.render (out);
     EXPECT_DOUBLE_EQ (out.length, 4.0); // every level is a 4/4 pattern
 }
+
+TEST (ModifierSerialisation, ReferenceReachedDirectlyLooksExactlyLikeItsTarget)
+{
+    auto target = exampleSequencer();
+    ModRef ref (target.get());
+    EXPECT_EQ (Json::dump (Json::save (ref), 0), Json::dump (Json::save (*target), 0));
+
+    ASSERT_TRUE (Json::load (ref, json::parse (R"({"name": "renamed", "grid": 8})")));
+    EXPECT_EQ (target->name, "renamed");
+    EXPECT_EQ (target->grid, 8);
+}
+
+TEST (ModifierSerialisation, SlotListRoundTripsWithItsFlagsAndSources)
+{
+    std::vector<PlaybackSlot> slots (3);
+    slots[0].clip.mod = exampleNoteList();
+    slots[0].playing = false;
+    slots[1].clip.mod = exampleSequencer();
+    slots[1].clip.time = { 0.0, 2.0 };
+    slots[2].looping = false;
+
+    struct Holder
+    {
+        std::vector<PlaybackSlot>& slots;
+        void reflect (Reflector& r)
+        {
+            ChildContainerSerializer<std::vector<PlaybackSlot>> list (slots, "Slot");
+            r.addChild ("Slots", list);
+        }
+    };
+
+    Holder saved { slots };
+    const auto stored = Json::save (saved);
+    ASSERT_EQ (stored["Slots"].size(), 3u);
+
+    std::vector<PlaybackSlot> loadedSlots;
+    Holder loaded { loadedSlots };
+    ASSERT_TRUE (Json::load (loaded, stored));
+    ASSERT_EQ (loadedSlots.size(), 3u);
+    EXPECT_FALSE (loadedSlots[0].playing);
+    EXPECT_NE (dynamic_cast<NoteList*> (loadedSlots[0].clip.mod.get()), nullptr);
+    EXPECT_NE (dynamic_cast<StepPulseSequencer*> (loadedSlots[1].clip.mod.get()), nullptr);
+    EXPECT_FALSE (loadedSlots[2].looping);
+    EXPECT_NE (dynamic_cast<Empty*> (loadedSlots[2].clip.mod.get()), nullptr);
+    EXPECT_EQ (Json::dump (Json::save (loaded), 0), Json::dump (stored, 0));
+}

@@ -91,6 +91,18 @@ void sortAll (RenderOutput& out)
     sortByStart (out.noteSegments, [] (const RenderOutput::NoteSegment& s) { return s.start; });
 }
 
+void sortForPlayback (RenderOutput& out)
+{
+    sortAll (out);
+    std::stable_sort (out.events.begin(), out.events.end(), [] (const TimedEvent& a, const TimedEvent& b) {
+        if (startsBefore (a.time.start, b.time.start))
+            return true;
+        if (startsBefore (b.time.start, a.time.start))
+            return false;
+        return startsBefore (a.time.getEnd(), b.time.getEnd());
+    });
+}
+
 bool isPlayableLength (double length)
 {
     return std::isfinite (length) && length > 0.0;

@@ -84,6 +84,10 @@ void shiftAll (RenderOutput& out, double delta);
 /** Orders the three lists by start, ascending; equal starts keep their order. */
 void sortAll (RenderOutput& out);
 
+/** sortAll, with entries of equal start ordered by end: a note that ends where another
+    starts always comes before it, also when it has no length. */
+void sortForPlayback (RenderOutput& out);
+
 /** Whether a timeline length can be played: finite and above 0. */
 bool isPlayableLength (double length);
 
