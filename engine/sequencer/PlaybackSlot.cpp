@@ -1,7 +1,15 @@
 #include "engine/sequencer/PlaybackSlot.h"
 
+#include "engine/sequencer/modifiers/TimedClip.h"
+
+#include <type_traits>
+
 namespace Kelo::Sequencer
 {
+// Growing the slot list moves slots; a throwing move would make it copy (and clone) them.
+static_assert (std::is_nothrow_move_constructible_v<PlaybackSlot>);
+static_assert (std::is_nothrow_move_constructible_v<Modifiers::TimedClip>);
+
 void PlaybackSlot::render (const SwingWarp& warp)
 {
     if (! playing)
