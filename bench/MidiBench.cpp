@@ -1,6 +1,6 @@
 // Cost per block of the MIDI processors and of the learn dispatch on a dense stream:
 // 1000 messages in a 512-sample block. Each iteration restores the block first (a copy of
-// about 9 kB, included in every figure; see copyOnly for that part alone).
+// about 9 kB, included in every figure; copyOnly times the copy alone).
 #include "frame/midi/BufferWriter.h"
 #include "frame/midi/HeldNotes.h"
 #include "frame/midi/MidiFunctions.h"
