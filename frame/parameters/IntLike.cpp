@@ -1,0 +1,104 @@
+#include "frame/parameters/IntLike.h"
+
+#include <cmath>
+
+namespace Kelo::Parameters
+{
+void IntLike::bounds (int32_t& low, int32_t& high)
+{
+    const auto range = getRange();
+    low = truncateToInt (range.start);
+    high = juce::jmax (low, truncateToInt (juce::jmax (range.end, range.start)));
+}
+
+std::vector<std::string> IntLike::getValueTexts()
+{
+    int32_t low = 0, high = 0;
+    bounds (low, high);
+
+    // The highest value is listed too: every value the parameter can hold has its text.
+    std::vector<std::string> texts;
+    for (int64_t v = low; v <= high; ++v)
+        texts.push_back (std::to_string (v));
+
+    return texts;
+}
+
+int32_t IntLike::wrapToRange (int32_t v)
+{
+    int32_t low = 0, high = 0;
+    bounds (low, high);
+
+    if (v > high)
+        return low;
+    if (v < low)
+        return high;
+    return v;
+}
+
+float IntLike::getValue()
+{
+    const auto range = getRange();
+    const float width = range.end - range.start;
+
+    if (! (width > 0.0f))
+        return 0.0f;
+
+    return juce::jlimit (0.0f, 1.0f, ((float) get() - range.start) / width);
+}
+
+int32_t IntLike::valueFor (float normalised)
+{
+    const auto range = getRange();
+    const float x = juce::jlimit (0.0f, 1.0f, normalised);
+    return truncateToInt (range.start + x * (range.end - range.start));
+}
+
+void IntLike::setValueNotifyingHost (float normalised)
+{
+    if (std::isnan (normalised))
+        return;
+
+    setIndex (valueFor (normalised));
+}
+
+void IntLike::setIndex (int32_t index) { set (index); }
+void IntLike::setPlainValue (float plain) { setIndex (truncateToInt (plain)); }
+float IntLike::getPlainValue() { return (float) get(); }
+juce::String IntLike::getTextForValue (float normalised) { return getTextForIndex (valueFor (normalised)); }
+juce::String IntLike::getCurrentText() { return juce::String (get()); }
+juce::String IntLike::getTextForIndex (int32_t index) { return juce::String (index); }
+bool IntLike::isDiscrete() { return true; }
+
+int32_t IntLike::getNumSteps()
+{
+    const auto range = getRange();
+    return truncateToInt (juce::jmax (range.end, range.start) - range.start);
+}
+
+MenuItems::Item IntLike::getMenuChoices()
+{
+    MenuItems::Item root;
+    root.type = MenuItems::Item::subMenu;
+
+    int32_t low = 0, high = 0;
+    bounds (low, high);
+
+    for (int64_t v64 = low; v64 <= high; ++v64)
+    {
+        const auto v = (int32_t) v64;
+        MenuItems::Item entry;
+        entry.text = getTextForIndex (v);
+        entry.isSelected = [this, v] { return getIndex() == v; };
+        entry.action = CallbackFunc ([this, v] {
+            beginChangeGesture();
+            setIndex (v);
+            endChangeGesture();
+        });
+        root.children.push_back (std::move (entry));
+    }
+
+    return root;
+}
+
+} // namespace Kelo::Parameters
