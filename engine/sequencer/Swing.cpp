@@ -37,6 +37,12 @@ double SwingWarp::periodForValue (float swingRefValue)
     return periodFor ((int32_t) std::nearbyint (swingRefValue));
 }
 
+SwingWarp SwingWarp::fromParameters (const juce::RangedAudioParameter& swing,
+                                     const juce::RangedAudioParameter& swingRef)
+{
+    return { amountFor (swing.getValue()), periodForValue (swingRef.convertFrom0to1 (swingRef.getValue())) };
+}
+
 double swingWarp (double amount, double period, double time)
 {
     const double d = std::fmod (time, period);

@@ -2,6 +2,8 @@
 
 #include "engine/sequencer/modifiers/RenderOutput.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 namespace Kelo::Sequencer
 {
 /** The inputs of the swing warp: the amount a (0.5 = straight) and the period P in beats. */
@@ -16,6 +18,11 @@ struct SwingWarp
     static double periodFor (int32_t swingRefIndex);
     /** From the SwingRef parameter's value, taken to the nearest index (halves to even). */
     static double periodForValue (float swingRefValue);
+
+    /** The inputs for the current Swing and SwingRef parameters. Message thread, once per
+        slot render. */
+    static SwingWarp fromParameters (const juce::RangedAudioParameter& swing,
+                                     const juce::RangedAudioParameter& swingRef);
 };
 
 /** Moves the point half-way through each period to the fraction `amount` of the period;

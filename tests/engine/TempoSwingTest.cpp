@@ -2,6 +2,7 @@
 #include "engine/sequencer/BPMParameter.h"
 #include "engine/sequencer/Swing.h"
 #include "engine/sequencer/SwingParam.h"
+#include "frame/parameters/ParamHolder.h"
 
 #include <gtest/gtest.h>
 
@@ -183,4 +184,28 @@ TEST (SwingWarp, WarpsStartAndEndOfEveryEntryAndSegment)
     EXPECT_DOUBLE_EQ (out.noteSegments[0].start, 1.75);
     EXPECT_DOUBLE_EQ (out.noteSegments[0].length, 0.0);
     EXPECT_DOUBLE_EQ (out.length, 4.0);
+}
+
+TEST (SwingWarp, InputsComeFromTheSwingAndSwingRefParameters)
+{
+    Audio::ParamHolder<SwingParam> swing ("Swing", "Swing", -200, 200, 0);
+    Audio::ParamHolder<juce::AudioParameterChoice> swingRef ("SwingRef", "SwingRef",
+                                                              juce::StringArray { "1/8", "1/4", "1/2" }, 1);
+    EXPECT_EQ (swing.get().getParameterID(), "Swing");
+
+    auto warp = SwingWarp::fromParameters (swing.get(), swingRef.get());
+    EXPECT_DOUBLE_EQ (warp.amount, 0.5);
+    EXPECT_DOUBLE_EQ (warp.period, 1.0);
+
+    swing.get().setValueNotifyingHost (swing.get().getValueForText ("100%"));
+    swingRef.get().setValueNotifyingHost (0.0f);
+    warp = SwingWarp::fromParameters (swing.get(), swingRef.get());
+    EXPECT_DOUBLE_EQ (warp.amount, 0.75);
+    EXPECT_DOUBLE_EQ (warp.period, 0.5);
+
+    swing.get().setValueNotifyingHost (1.0f);
+    swingRef.get().setValueNotifyingHost (1.0f);
+    warp = SwingWarp::fromParameters (swing.get(), swingRef.get());
+    EXPECT_NEAR (warp.amount, 0.8995, 1e-7);
+    EXPECT_DOUBLE_EQ (warp.period, 2.0);
 }
