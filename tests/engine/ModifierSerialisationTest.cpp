@@ -24,12 +24,9 @@ namespace
 {
 TimedEvent note (double start, double length, int noteNum, float velocity = 0.8f)
 {
-    TimedEvent e;
-    e.time = { start, length };
-    e.event.noteNum = noteNum;
+    auto e = Check::entry (start, length, noteNum);
     e.event.velocity = velocity;
     e.event.channel = 3;
-    e.enabled = true;
     return e;
 }
 

@@ -22,11 +22,7 @@ namespace
 {
 TimedEvent note (double start, double length, int noteNum = 60)
 {
-    TimedEvent e;
-    e.time = { start, length };
-    e.event.noteNum = noteNum;
-    e.enabled = true;
-    return e;
+    return Check::entry (start, length, noteNum);
 }
 
 /** A 4/4 note list holding four half-beat notes at 0.5, 1.0, 2.9 and 3.0. */

@@ -1,3 +1,4 @@
+#include "RenderExpect.h"
 #include "engine/sequencer/GridSnap.h"
 #include "engine/sequencer/NoteEvent.h"
 #include "engine/sequencer/modifiers/StepPulseSequencer.h"
@@ -13,11 +14,7 @@ namespace
 {
 TimedEvent note (double start, double length, int noteNum = 64)
 {
-    TimedEvent e;
-    e.time = { start, length };
-    e.event.noteNum = noteNum;
-    e.enabled = true;
-    return e;
+    return Check::entry (start, length, noteNum);
 }
 
 using Spans = std::vector<Ranges::Span<double>>;

@@ -15,11 +15,7 @@ namespace
 {
 TimedEvent note (double start, double length, int noteNum = 60, bool enabled = true)
 {
-    TimedEvent e;
-    e.time = { start, length };
-    e.event.noteNum = noteNum;
-    e.enabled = enabled;
-    return e;
+    return Check::entry (start, length, noteNum, enabled);
 }
 
 /** A placed clip over a 4-beat sequencer with the given steps. */

@@ -12,6 +12,16 @@
 
 namespace Kelo::Check
 {
+/** A list entry of a note on a row, for building fixtures. */
+inline Sequencer::TimedEvent entry (double start, double length, int noteNum, bool enabled = true)
+{
+    Sequencer::TimedEvent e;
+    e.time = { start, length };
+    e.event.noteNum = noteNum;
+    e.enabled = enabled;
+    return e;
+}
+
 /** An expected note entry of a render: start and length in beats, the row. */
 struct ExpectedNote
 {
