@@ -9,7 +9,7 @@
 
 namespace
 {
-/** Points HOME and the XDG folders at a fresh temporary folder, so no test reads or writes
+/** Points HOME, the XDG folders and TMPDIR at a fresh temporary folder, so no test reads or writes
     the real user's documents, desktop or settings. Removed when the process ends. */
 class PrivateHome
 {
@@ -26,6 +26,8 @@ public:
         set ("XDG_DATA_HOME", root / ".local" / "share");
         set ("XDG_CACHE_HOME", root / ".cache");
         set ("XDG_STATE_HOME", root / ".local" / "state");
+        // Temporary files too: parallel test processes must not meet in /tmp.
+        set ("TMPDIR", root / "tmp");
     }
 
     ~PrivateHome()
