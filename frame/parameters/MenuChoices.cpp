@@ -4,20 +4,31 @@
 
 namespace Kelo::Parameters
 {
-MenuItems::Item createMenuChoiceFor (juce::AudioParameterChoice& choice, int32_t index, const juce::String& text)
+namespace
+{
+/** An undoable entry that sets a host parameter to one value. A choice from the menu is one
+    user gesture, so the host sees it bracketed. */
+template <typename HostParameter, typename Current>
+MenuItems::Item hostValueEntry (HostParameter& parameter, int32_t value, const juce::String& text, Current current)
 {
     MenuItems::Item entry;
     entry.type = MenuItems::Item::entry;
     entry.text = text;
     entry.undoable = true;
-    entry.isSelected = [&choice, index] { return choice.getIndex() == index; };
-    entry.action = CallbackFunc ([&choice, index] {
-        choice.beginChangeGesture();
-        if (choice.getIndex() != index)
-            choice.setValueNotifyingHost (choice.convertTo0to1 ((float) index));
-        choice.endChangeGesture();
+    entry.isSelected = [current, value] { return current() == value; };
+    entry.action = CallbackFunc ([&parameter, current, value] {
+        parameter.beginChangeGesture();
+        if (current() != value)
+            parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) value));
+        parameter.endChangeGesture();
     });
     return entry;
+}
+} // namespace
+
+MenuItems::Item createMenuChoiceFor (juce::AudioParameterChoice& choice, int32_t index, const juce::String& text)
+{
+    return hostValueEntry (choice, index, text, [&choice] { return choice.getIndex(); });
 }
 
 MenuItems::Item getMenuChoicesFor (juce::AudioParameterInt& parameter)
@@ -31,20 +42,7 @@ MenuItems::Item getMenuChoicesFor (juce::AudioParameterInt& parameter)
 
     for (int32_t v = top; v >= start; --v)
     {
-        MenuItems::Item entry;
-        entry.type = MenuItems::Item::entry;
-        entry.text = juce::String (v);
-        entry.undoable = true;
-        entry.isSelected = [&parameter, v] { return parameter.get() == v; };
-        // A choice from the menu is one user gesture: the host sees it bracketed, as for
-        // the choice menus.
-        entry.action = CallbackFunc ([&parameter, v] {
-            parameter.beginChangeGesture();
-            if (parameter.get() != v)
-                parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) v));
-            parameter.endChangeGesture();
-        });
-        root.children.push_back (std::move (entry));
+        root.children.push_back (hostValueEntry (parameter, v, juce::String (v), [&parameter] { return parameter.get(); }));
 
         if (v == start) // also stops before the loop counter could overflow
             break;

@@ -89,28 +89,37 @@ private:
     State& state;
 };
 
-/** The undo button: reads 1 when the manager can undo; any write undoes one step. */
-class UndoParam : public Parameters::Parameter
+/** A history button: reads 1 when the manager can take its step; any write takes it. */
+class HistoryParam : public Parameters::Parameter
 {
 public:
-    explicit UndoParam (Interface& m) : manager (m) {}
-    float getValue() override { return manager.canUndo() ? 1.0f : 0.0f; }
-    void setValueNotifyingHost (float) override { manager.undo(); }
+    float getValue() override { return (manager.*canStep)() ? 1.0f : 0.0f; }
+    void setValueNotifyingHost (float) override { (manager.*step)(); }
+
+protected:
+    HistoryParam (Interface& m, bool (Interface::*can)(), void (Interface::*take)())
+        : manager (m), canStep (can), step (take)
+    {
+    }
 
 private:
     Interface& manager;
+    bool (Interface::*canStep)();
+    void (Interface::*step)();
 };
 
-/** The redo button: reads 1 when the manager can redo; any write redoes one step. */
-class RedoParam : public Parameters::Parameter
+/** The undo button. */
+class UndoParam : public HistoryParam
 {
 public:
-    explicit RedoParam (Interface& m) : manager (m) {}
-    float getValue() override { return manager.canRedo() ? 1.0f : 0.0f; }
-    void setValueNotifyingHost (float) override { manager.redo(); }
+    explicit UndoParam (Interface& m) : HistoryParam (m, &Interface::canUndo, &Interface::undo) {}
+};
 
-private:
-    Interface& manager;
+/** The redo button. */
+class RedoParam : public HistoryParam
+{
+public:
+    explicit RedoParam (Interface& m) : HistoryParam (m, &Interface::canRedo, &Interface::redo) {}
 };
 
 /** Mix-in of the component that owns an undo manager for the components below it. */
