@@ -84,16 +84,23 @@ void shiftAll (RenderOutput& out, double delta)
     shiftSegments (out.noteSegments, delta);
 }
 
+namespace
+{
+void sortSegmentsByStart (RenderOutput& out)
+{
+    sortByStart (out.segments, [] (const RenderOutput::Segment& s) { return s.start; });
+    sortByStart (out.noteSegments, [] (const RenderOutput::NoteSegment& s) { return s.start; });
+}
+} // namespace
+
 void sortAll (RenderOutput& out)
 {
     sortByStart (out.events, [] (const TimedEvent& e) { return e.time.start; });
-    sortByStart (out.segments, [] (const RenderOutput::Segment& s) { return s.start; });
-    sortByStart (out.noteSegments, [] (const RenderOutput::NoteSegment& s) { return s.start; });
+    sortSegmentsByStart (out);
 }
 
 void sortForPlayback (RenderOutput& out)
 {
-    sortAll (out);
     std::stable_sort (out.events.begin(), out.events.end(), [] (const TimedEvent& a, const TimedEvent& b) {
         if (startsBefore (a.time.start, b.time.start))
             return true;
@@ -101,6 +108,7 @@ void sortForPlayback (RenderOutput& out)
             return false;
         return startsBefore (a.time.getEnd(), b.time.getEnd());
     });
+    sortSegmentsByStart (out);
 }
 
 bool isPlayableLength (double length)
