@@ -1,6 +1,6 @@
 #pragma once
 
-#include "frame/parameters/Parameter.h"
+#include "frame/parameters/DefaultGesture.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -11,7 +11,7 @@ namespace Kelo::Sequencer
 /** The internal tempo, used when the host gives none. Written on the message thread (editor,
     preset and state loading), read by the audio thread (internal transport): `bpm` is atomic
     and every setter keeps it within [1, 999]. */
-class BPMParameter : public Parameters::Parameter
+class BPMParameter : public Parameters::DefaultGesture
 {
 public:
     static constexpr float minBpm = 1.0f;
@@ -32,10 +32,6 @@ public:
     /** The normalised value of 100 bpm. */
     float getDefaultValue() override;
 
-    bool isGestureActive() override { return gestureActive; }
-    void beginChangeGesture() override { gestureActive = true; }
-    void endChangeGesture() override { gestureActive = false; }
-
     /** Stored as text under "value" with its full precision, so 120.5 comes back as 120.5
         (the shown text is cut to whole beats). Loading a missing key, or a text without a
         number, leaves the tempo as it was. */
@@ -45,7 +41,6 @@ public:
     void setBpm (float newBpm) noexcept;
 
 private:
-    bool gestureActive = false;
     std::atomic<float> bpm { defaultBpm };
 };
 
