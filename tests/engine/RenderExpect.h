@@ -75,11 +75,7 @@ void expectSpans (const std::vector<Segment>& segments, const std::vector<Expect
 /** An enabled step (times in fractions of the sequencer) on a row. */
 inline Sequencer::TimedEvent step (double start, double length, int noteNum = 36, bool enabled = true)
 {
-    Sequencer::TimedEvent e;
-    e.time = { start, length };
-    e.event.noteNum = noteNum;
-    e.enabled = enabled;
-    return e;
+    return entry (start, length, noteNum, enabled);
 }
 
 /** A sequencer of the given length in beats (mode 1) holding exactly these steps. */
