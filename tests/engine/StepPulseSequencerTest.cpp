@@ -147,7 +147,8 @@ TEST (StepPulseSequencer, CloneIsIndependentWithItsOwnPlayHead)
     s.grid = 16;
     s.length = 0.5;
     Check::setSteps (s, 3.5, { Check::step (0.0, 0.25, 60), Check::step (0.5, 0.25, 62) });
-    s.duration.time.onBarChange = [] (int32_t, Bar, Bar) {};
+    int barChanges = 0;
+    s.duration.time.onBarChange = [&barChanges] (int32_t, Bar, Bar) { ++barChanges; };
 
     auto copy = s.clone();
     auto* c = dynamic_cast<StepPulseSequencer*> (copy.get());
@@ -159,6 +160,8 @@ TEST (StepPulseSequencer, CloneIsIndependentWithItsOwnPlayHead)
     ASSERT_EQ (c->steps.size(), 2u);
     EXPECT_NE (c->playHead, nullptr);
     EXPECT_NE (c->playHead, s.playHead);
+    c->duration.time.onBarChange (0, {}, {}); // the time's function goes with the copy
+    EXPECT_EQ (barChanges, 1);
 
     c->steps[0].event.noteNum = 69;
     c->steps.pop_back();

@@ -38,9 +38,15 @@ std::vector<int> channelsOf (const RenderOutput& out)
 
 TEST (TimedSteps, PlaysSequencersOneAfterAnotherOnItsChannel)
 {
+    // The steps carry channels of their own; the list's channel replaces them.
+    auto onChannel = [] (TimedEvent e, int channel) {
+        e.event.channel = channel;
+        return e;
+    };
+
     TimedSteps t;
-    t.sequences.push_back (sequencer (1.0, { Check::step (0.5, 0.5, 61) }));
-    t.sequences.push_back (sequencer (2.0, { Check::step (0.0, 0.25, 62), Check::step (0.5, 0.25, 63) }));
+    t.sequences.push_back (sequencer (1.0, { onChannel (Check::step (0.5, 0.5, 61), 9) }));
+    t.sequences.push_back (sequencer (2.0, { onChannel (Check::step (0.0, 0.25, 62), 5), Check::step (0.5, 0.25, 63) }));
 
     RenderOutput out;
     t.render (out);
@@ -48,6 +54,11 @@ TEST (TimedSteps, PlaysSequencersOneAfterAnotherOnItsChannel)
     Check::expectNotes (out.events, { { 0.5, 0.5, 61 }, { 1.0, 0.5, 62 }, { 2.0, 0.5, 63 } });
     Check::expectSpans (out.segments, { { 0.0, 1.0 }, { 1.0, 2.0 } });
     EXPECT_EQ (channelsOf (out), (std::vector<int> { 1, 1, 1 }));
+
+    t.channel = 4;
+    RenderOutput onFour;
+    t.render (onFour);
+    EXPECT_EQ (channelsOf (onFour), (std::vector<int> { 4, 4, 4 }));
 }
 
 TEST (TimedSteps, MutedOrEmptyListsTakeTheLengthOfTheirDuration)
