@@ -3,8 +3,10 @@
 #include "core/realtime/GarbageCollector.h"
 #include "engine/sequencer/modifiers/Clip.h"
 #include "engine/sequencer/modifiers/Empty.h"
+#include "engine/sequencer/modifiers/LoopFitter.h"
 #include "engine/sequencer/modifiers/ModRef.h"
 #include "engine/sequencer/modifiers/NoteList.h"
+#include "engine/sequencer/modifiers/Pattern.h"
 #include "engine/sequencer/modifiers/StepPulseSequencer.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +33,33 @@ std::unique_ptr<NoteList> fourNotes()
     auto list = std::make_unique<NoteList>();
     list->events = { note (0.5, 0.5), note (1.0, 0.5), note (2.9, 0.5), note (3.0, 0.5) };
     return list;
+}
+/** Appends a fixed output: gives a tree switch markers, which no stored kind renders itself. */
+class FixedOutput : public Cloneable<Base, FixedOutput>
+{
+public:
+    void render (RenderOutput& out) const override
+    {
+        appendAll (out, fixed);
+        out.length = fixed.length;
+    }
+
+    RenderOutput fixed;
+};
+
+/** Four beats with play-head segments and switch markers at the same places, unsorted. */
+std::unique_ptr<FixedOutput> markersAndSegments (const std::shared_ptr<PatternData>& marker)
+{
+    auto node = std::make_unique<FixedOutput>();
+    node->fixed.length = 4.0;
+
+    for (const auto& [start, length] : { std::pair { 3.0, 0.5 }, std::pair { 0.5, 1.0 }, std::pair { 1.5, 2.0 } })
+    {
+        node->fixed.segments.push_back ({ start, length, nullptr, true });
+        node->fixed.noteSegments.push_back ({ start, length, marker, true });
+    }
+
+    return node;
 }
 } // namespace
 
@@ -279,4 +308,58 @@ TEST (AppendAll, CopiesEntriesInOrderAndSharesPlayHeads)
     Check::expectNotes (a.events, { { 0.0, 1.0, 60 }, { 2.0, 1.0, 60 }, { 1.0, 1.0, 60 } });
     ASSERT_EQ (a.segments.size(), 1u);
     EXPECT_EQ (a.segments[0].object, head);
+}
+
+TEST (RenderOutput, SwitchMarkersAreTrimmedShiftedAndSortedLikePlayHeadSegments)
+{
+    auto marker = std::make_shared<PatternData>();
+
+    auto expectBoth = [&marker] (const RenderOutput& out, const std::vector<ExpectedSpan>& expected) {
+        Check::expectSpans (out.segments, expected);
+        Check::expectSpans (out.noteSegments, expected);
+        for (const auto& m : out.noteSegments)
+            EXPECT_EQ (m.object, marker);
+    };
+
+    {
+        SCOPED_TRACE ("clip window");
+        Clip clip;
+        clip.mod = markersAndSegments (marker);
+        clip.time = { 1.0, 2.0 };
+        RenderOutput out;
+        clip.render (out);
+        expectBoth (out, { { 0.5, 1.5 } });
+    }
+
+    {
+        SCOPED_TRACE ("placed clip");
+        TimedClip placed;
+        placed.clip.mod = markersAndSegments (marker);
+        placed.time = { 2.0, 1.0 };
+        RenderOutput out;
+        placed.render (out);
+        expectBoth (out, { { 2.5, 0.5 } });
+    }
+
+    {
+        SCOPED_TRACE ("pattern");
+        Pattern pattern; // one 4/4 bar, so its own play-head segment covers 0 to 4
+        pattern.clips.resize (2);
+        pattern.clips[0].clip.mod = markersAndSegments (marker);
+        pattern.clips[1].clip.mod = markersAndSegments (marker);
+        pattern.clips[1].time = { 2.0, 0.0 };
+        RenderOutput out;
+        pattern.render (out);
+        Check::expectSpans (out.noteSegments, { { 0.5, 1.0 }, { 1.5, 2.0 }, { 2.5, 1.0 }, { 3.0, 0.5 }, { 3.5, 0.5 } });
+        Check::expectSpans (out.segments, { { 0.0, 4.0 }, { 0.5, 1.0 }, { 1.5, 2.0 }, { 2.5, 1.0 }, { 3.0, 0.5 }, { 3.5, 0.5 } });
+    }
+
+    {
+        SCOPED_TRACE ("loop fitter");
+        LoopFitter fitter;
+        RenderOutput out;
+        out.noteSegments = { { 2.0, 1.0, marker, true }, { 1.0, 1.0, marker, true } };
+        fitter.render (out);
+        Check::expectSpans (out.noteSegments, { { 1.0, 1.0 }, { 2.0, 1.0 } });
+    }
 }
