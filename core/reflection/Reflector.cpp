@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace Kelo
 {
@@ -105,8 +106,9 @@ void Reflector::addProperty (const std::string& name, float& field)
     double d = (double) field;
     addProperty (name, d);
 
+    // A stored number beyond the float range reads as 0, like out-of-range text.
     if (isLoading())
-        field = (float) d;
+        field = std::abs (d) <= (double) std::numeric_limits<float>::max() ? (float) d : 0.0f;
 }
 
 void Reflector::addProperty (const std::string& name, std::string& field)

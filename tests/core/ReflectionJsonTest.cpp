@@ -161,8 +161,11 @@ TEST (Reflection, LoadsOtherTypesByValueAndIgnoresContainers)
     EXPECT_DOUBLE_EQ (f.amount, 5.5);
     EXPECT_TRUE (f.flag);
 
-    // A double that no integer holds reads as 0, like out-of-range text.
+    // Numbers the field's type cannot hold read as 0, like out-of-range text.
     EXPECT_EQ (loadFields (json { { "count", 1e300 } }).count, 0);
+    EXPECT_EQ (loadFields (json { { "gain", 1e300 } }).gain, 0.0f);
+    EXPECT_EQ (loadFields (json { { "gain", "-1e39" } }).gain, 0.0f);
+    EXPECT_EQ (loadFields (json { { "gain", 0.25 } }).gain, 0.25f);
 }
 
 TEST (Reflection, AbsentNamesAndChildrenLeaveObjectsUnchanged)

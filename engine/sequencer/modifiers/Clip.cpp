@@ -16,7 +16,7 @@ namespace
 constexpr int maxLoadedClipDepth = 16;
 
 /** Message thread only (loading). */
-int loadingClipDepth = 0;
+thread_local int loadingClipDepth = 0;
 
 struct ScopedDepth
 {
