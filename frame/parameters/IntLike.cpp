@@ -94,15 +94,7 @@ MenuItems::Item IntLike::getMenuChoices()
     for (int64_t v64 = low; v64 <= high; ++v64)
     {
         const auto v = (int32_t) v64;
-        MenuItems::Item entry;
-        entry.text = getTextForIndex (v);
-        entry.isSelected = [this, v] { return getIndex() == v; };
-        entry.action = CallbackFunc ([this, v] {
-            beginChangeGesture();
-            setIndex (v);
-            endChangeGesture();
-        });
-        root.children.push_back (std::move (entry));
+        root.children.push_back (makeIndexEntry (*this, v, getTextForIndex (v)));
     }
 
     return root;
