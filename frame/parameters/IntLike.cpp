@@ -50,8 +50,15 @@ float IntLike::getValue()
 int32_t IntLike::valueFor (float normalised)
 {
     const auto range = getRange();
-    const float x = juce::jlimit (0.0f, 1.0f, normalised);
-    return truncateToInt (range.start + x * (range.end - range.start));
+    const double x = juce::jlimit (0.0f, 1.0f, normalised);
+    const double width = (double) range.end - range.start;
+    const double mapped = range.start + x * width;
+
+    // getValue's division rounds, so the normalised value of an integer can map back a hair
+    // short of it, and truncating would lose a whole step. Rounding error stays far below
+    // width * 1e-6: a position that close to the next value counts as that value.
+    const double tolerance = std::abs (width) * 1.0e-6;
+    return truncateToInt (mapped + std::copysign (tolerance, mapped));
 }
 
 void IntLike::setValueNotifyingHost (float normalised)
@@ -87,15 +94,7 @@ MenuItems::Item IntLike::getMenuChoices()
     for (int64_t v64 = low; v64 <= high; ++v64)
     {
         const auto v = (int32_t) v64;
-        MenuItems::Item entry;
-        entry.text = getTextForIndex (v);
-        entry.isSelected = [this, v] { return getIndex() == v; };
-        entry.action = CallbackFunc ([this, v] {
-            beginChangeGesture();
-            setIndex (v);
-            endChangeGesture();
-        });
-        root.children.push_back (std::move (entry));
+        root.children.push_back (makeIndexEntry (*this, v, getTextForIndex (v)));
     }
 
     return root;

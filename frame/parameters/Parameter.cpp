@@ -46,17 +46,7 @@ MenuItems::Item Parameter::getMenuChoices()
         return root;
 
     for (int32_t i = 0; i < getNumSteps(); ++i)
-    {
-        MenuItems::Item entry;
-        entry.text = getTextForIndex (i);
-        entry.isSelected = [this, i] { return getIndex() == i; };
-        entry.action = CallbackFunc ([this, i] {
-            beginChangeGesture();
-            setIndex (i);
-            endChangeGesture();
-        });
-        root.children.push_back (std::move (entry));
-    }
+        root.children.push_back (makeIndexEntry (*this, i, getTextForIndex (i)));
 
     return root;
 }
@@ -79,6 +69,19 @@ int32_t truncateToInt (double value)
         return 0;
 
     return (int32_t) value;
+}
+
+MenuItems::Item makeIndexEntry (Parameter& parameter, int32_t index, const juce::String& text)
+{
+    MenuItems::Item entry;
+    entry.text = text;
+    entry.isSelected = [&parameter, index] { return parameter.getIndex() == index; };
+    entry.action = CallbackFunc ([&parameter, index] {
+        parameter.beginChangeGesture();
+        parameter.setIndex (index);
+        parameter.endChangeGesture();
+    });
+    return entry;
 }
 
 void setRecursiveFunc (MenuItems::Item& item, const CallbackFunc& callback)

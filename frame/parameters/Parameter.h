@@ -52,6 +52,10 @@ public:
 /** Truncates toward zero; NaN and numbers beyond the 32-bit range give 0. */
 int32_t truncateToInt (double value);
 
+/** A menu entry ticked while the parameter's index is index; choosing it sets that index
+    inside one change gesture. The entry refers to the parameter, which must outlive it. */
+MenuItems::Item makeIndexEntry (Parameter& parameter, int32_t index, const juce::String& text);
+
 /** Makes every entry of the tree (the root included) run callback after its own action. */
 void setRecursiveFunc (MenuItems::Item& item, const CallbackFunc& callback);
 

@@ -401,6 +401,46 @@ TEST (IntRef, MapsTheNormalisedScaleOverItsRange)
     EXPECT_EQ (value, 128);
 }
 
+TEST (IntRef, EveryValueOfAnyRangeSurvivesTheNormalisedRoundTrip)
+{
+    // A control that writes back the normalised value it read must not move the value: the
+    // division and the way back lose a little, which must not cost a whole step.
+    struct Range
+    {
+        float low, high;
+    };
+    for (auto r : { Range { 0.0f, 100.0f }, Range { -200.0f, -65.0f }, Range { -12.0f, 12.0f }, Range { 1.0f, 128.0f },
+                    Range { 0.0f, 1000.0f }, Range { -500.0f, 500.0f } })
+    {
+        int value = 0;
+        IntRef<int> p (value, r.low, r.high);
+        int moved = 0;
+
+        for (int v = (int) r.low; v <= (int) r.high; ++v)
+        {
+            value = v;
+            const float normalised = p.getValue();
+            value = (int) r.low + 1;
+            p.setValueNotifyingHost (normalised);
+            moved += value != v ? 1 : 0;
+            EXPECT_EQ (p.getTextForValue (normalised), juce::String (v));
+        }
+        EXPECT_EQ (moved, 0) << r.low << ".." << r.high;
+    }
+
+    // Positions between two values still cut toward zero.
+    int value = 0;
+    IntRef<int> p (value, 0.0f, 100.0f);
+    p.setValueNotifyingHost (0.535f);
+    EXPECT_EQ (value, 53);
+    IntRef<int> n (value, 1.0f, 32.0f);
+    n.setValueNotifyingHost (0.5f); // 16.5
+    EXPECT_EQ (value, 16);
+    IntRef<int> negative (value, -10.0f, 0.0f);
+    negative.setValueNotifyingHost (0.45f); // -5.5
+    EXPECT_EQ (value, -5);
+}
+
 TEST (IntRef, MenuAndTextsShowTheValuesItSets)
 {
     int value = 64;

@@ -17,7 +17,9 @@ public:
 
     /** Sets the target, then arms. Refuses (false, nothing changed) a parameter that is not a
         host parameter: the learnt handler writes it from the audio thread, which only a host
-        parameter's atomic value allows. */
+        parameter's atomic value allows. Handlers are never removed, so the parameter must
+        live as long as the processor: a forwarder the processor owns, never the connector of
+        a control that dies with the editor. */
     bool arm (Parameters::Parameter& parameter);
 
     bool learn() override;

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace Kelo::Test;
 using Kelo::Midi::HeldNotes;
 
@@ -43,16 +45,17 @@ TEST (HeldNotes, SwitchingCases)
         bool enabled, clearOnEnable;
         std::vector<Ev> in;
         std::vector<Ev> expected;
+        bool stillHeld; // note 60 on channel 2 afterwards
     };
     // Each case starts from a tracker that was on, then off, holding note 60 on channel 2.
     const Case cases[] = {
         { "staying off passes notes and tracks them",
-          false, true, { on (1, 50, 70, 3) }, { on (1, 50, 70, 3) } },
+          false, true, { on (1, 50, 70, 3) }, { on (1, 50, 70, 3) }, true },
         { "switching on with clearing forgets without note-offs",
-          true, true, { on (1, 50, 70, 3) }, { on (1, 50, 70, 3) } },
+          true, true, { on (1, 50, 70, 3) }, { on (1, 50, 70, 3) }, false },
         { "switching on without clearing ends held notes at sample 0, after the events at 0",
           true, false, { on (1, 50, 70, 0), on (1, 51, 70, 3) },
-          { on (1, 50, 70, 0), off (1, 50, 0, 0), off (2, 60, 0, 0), on (1, 51, 70, 3) } },
+          { on (1, 50, 70, 0), off (1, 50, 0, 0), off (2, 60, 0, 0), on (1, 51, 70, 3) }, false },
     };
 
     for (const auto& c : cases)
@@ -73,6 +76,13 @@ TEST (HeldNotes, SwitchingCases)
         tracker.process (buffer, c.enabled, c.clearOnEnable);
         EXPECT_EQ (eventsOf (buffer), c.expected);
         EXPECT_EQ (tracker.isEnabled(), c.enabled);
+        EXPECT_EQ (tracker.isHeld (1, 60), c.stillHeld);
+
+        // A later all-notes-off ends exactly what is still held.
+        auto allOff = makeBuffer ({ cc (1, 123, 0, 1) });
+        tracker.process (allOff, c.enabled, c.clearOnEnable);
+        const auto ended = eventsOf (allOff);
+        EXPECT_EQ (std::count (ended.begin(), ended.end(), off (2, 60, 0, 1)), c.stillHeld ? 1 : 0);
     }
 }
 

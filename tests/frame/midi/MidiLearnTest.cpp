@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <sstream>
+#include <thread>
 
 using namespace Kelo;
 using namespace Kelo::Test;
@@ -390,4 +392,48 @@ TEST (LearnPublishing, LearningThroughTheMessageLoopDrivesTheParameter)
     EXPECT_FLOAT_EQ (cutoff.value.load(), 1.0f);
     EXPECT_EQ (renders, (std::vector<int> { 40 }));
     EXPECT_EQ (eventsOf (passedOn), (std::vector<Ev> { on (1, 60, 90, 50) }));
+}
+
+TEST (LearnPublishing, AudioThreadDispatchesWhileTheMessageThreadAddsAndLearns)
+{
+    // The two threads meet only in the ring and the learner's atomics; run under
+    // ThreadSanitizer this shows any other contact.
+    Section section;
+    HostParam cutoff;
+    std::atomic<bool> stop { false };
+    std::atomic<int> blocks { 0 };
+
+    std::thread audio ([&] {
+        const auto input = makeBuffer ({ on (1, 24, 100, 0), cc (1, 74, 127, 10), on (1, 60, 90, 20) });
+        juce::MidiBuffer passedOn;
+        passedOn.ensureSize (4096);
+        while (! stop.load())
+        {
+            section.process (input, passedOn, [] (int) {});
+            ++blocks;
+        }
+    });
+
+    std::vector<std::shared_ptr<NoteHandler>> added;
+    for (int i = 0; i < 20; ++i)
+    {
+        added.push_back (std::make_shared<NoteHandler> (24));
+        section.state.add (added.back());
+    }
+
+    ASSERT_TRUE (section.learner.arm (cutoff));
+    const bool learnt = runMessageLoopUntil (
+        [&] { return section.learner.learnState.load() == LearnerInterface::idle && cutoff.value.load() == 1.0f; },
+        10000);
+
+    const int seen = blocks.load();
+    const bool ranOn = runMessageLoopUntil ([&] { return blocks.load() > seen + 10; }, 10000);
+    stop = true;
+    audio.join();
+
+    EXPECT_TRUE (learnt);
+    EXPECT_TRUE (ranOn);
+    EXPECT_EQ (section.state.handlers.size(), added.size() + 1);
+    for (const auto& h : added)
+        EXPECT_GT (h->handled, 0); // every handler reached the audio side
 }
