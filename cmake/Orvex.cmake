@@ -47,5 +47,5 @@ function(orvex_add_resource_group target)
     target_include_directories(${target}_data PRIVATE "${PROJECT_SOURCE_DIR}"
         $<TARGET_PROPERTY:${target}_data,INTERFACE_INCLUDE_DIRECTORIES>)
     target_link_libraries(${target}_data PRIVATE orvex_juce)
-    target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_data>" orvex_toolkit)
+    target_link_libraries(${target} INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}_data>" orvex_core)
 endfunction()

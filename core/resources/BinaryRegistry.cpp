@@ -1,4 +1,4 @@
-#include "ui/toolkit/resources/BinaryRegistry.h"
+#include "core/resources/BinaryRegistry.h"
 
 namespace Kelo::Binaries
 {

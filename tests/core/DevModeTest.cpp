@@ -1,4 +1,4 @@
-#include "ui/toolkit/resources/DevMode.h"
+#include "core/resources/DevMode.h"
 
 #include "core/files/Files.h"
 
