@@ -1,6 +1,7 @@
 #include "core/files/Files.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <mutex>
 
@@ -115,26 +116,58 @@ void createDirectoryIfMissing (const juce::File& folder)
         folder.createDirectory();
 }
 
-Tree::Tree (const juce::File& f, const juce::String& p, std::function<bool (const juce::File&)> fil)
-    : Tree (f, p, std::move (fil), 0)
+namespace
 {
+/** The folder's path with every link resolved; the plain path when that fails. */
+std::string realPathOf (const juce::File& folder)
+{
+    std::error_code ec;
+    auto real = std::filesystem::canonical (folder.getFullPathName().toStdString(), ec);
+    return ec ? folder.getFullPathName().toStdString() : real.string();
 }
+} // namespace
 
-Tree::Tree (const juce::File& f, const juce::String& p, std::function<bool (const juce::File&)> fil, int depth)
+Tree::Tree (const juce::File& f, const juce::String& p, std::function<bool (const juce::File&)> fil)
     : file (f), pattern (p), filter (std::move (fil))
 {
-    // A folder linked into itself would recurse for ever; real preset trees are shallow.
+    if (file.getFullPathName().isEmpty() || ! file.isDirectory())
+        return;
+
+    std::set<std::string> scanned { realPathOf (file) };
+    scan (0, scanned);
+}
+
+Tree::Tree (const juce::File& f, const juce::String& p, std::function<bool (const juce::File&)> fil,
+            int depth, std::set<std::string>& scanned)
+    : file (f), pattern (p), filter (std::move (fil))
+{
+    if (file.isDirectory())
+        scan (depth, scanned);
+}
+
+void Tree::scan (int depth, std::set<std::string>& scanned)
+{
+    // Links are followed once by their real path; the bound is a last guard for trees
+    // deeper than any preset folder.
     constexpr int maxDepth = 32;
 
-    if (file.getFullPathName().isEmpty() || ! file.isDirectory() || depth > maxDepth)
+    if (depth > maxDepth)
         return;
 
     for (const auto& child : file.findChildFiles (juce::File::findFiles, false, pattern))
         if (! filter || filter (child))
-            children.push_back (Tree (child, pattern, filter, depth + 1));
+            children.push_back (Tree (child, pattern, filter, depth + 1, scanned));
 
-    for (const auto& child : file.findChildFiles (juce::File::findDirectories, false, "*"))
-        children.push_back (Tree (child, pattern, filter, depth + 1));
+    // Sorted before descending, so which of two paths to one folder lists it does not
+    // depend on the order the system returns them in.
+    auto folders = file.findChildFiles (juce::File::findDirectories, false, "*");
+    std::sort (folders.begin(), folders.end(), [] (const juce::File& a, const juce::File& b) {
+        return a.getFullPathName().compareIgnoreCase (b.getFullPathName()) < 0;
+    });
+
+    for (const auto& child : folders)
+        if (scanned.insert (realPathOf (child)).second)
+            children.push_back (Tree (child, pattern, filter, depth + 1, scanned));
 
     std::stable_sort (children.begin(), children.end(), [] (const Tree& a, const Tree& b) {
         return a.file.getFullPathName().compareIgnoreCase (b.file.getFullPathName()) < 0;

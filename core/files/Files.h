@@ -6,6 +6,8 @@
 
 #include <functional>
 #include <memory>
+#include <set>
+#include <string>
 #include <vector>
 
 namespace Kelo::Files
@@ -51,7 +53,8 @@ bool writeTextFile (const juce::File& file, const juce::String& text);
 void createDirectoryIfMissing (const juce::File& folder);
 
 /** A sorted scan of a folder: files matching pattern (and filter), and sub-folders, ordered
-    by full path without regard to case. */
+    by full path without regard to case. A folder is scanned at most once, by its real path,
+    so a folder linked into itself, or linked twice, lists its files once. */
 struct Tree
 {
     Tree() = default;
@@ -66,7 +69,9 @@ struct Tree
     std::vector<Tree> children;
 
 private:
-    Tree (const juce::File& file, const juce::String& pattern, std::function<bool (const juce::File&)> filter, int depth);
+    Tree (const juce::File& file, const juce::String& pattern, std::function<bool (const juce::File&)> filter,
+          int depth, std::set<std::string>& scanned);
+    void scan (int depth, std::set<std::string>& scanned);
 };
 
 /** An input stream on a local file or, for other URLs, JUCE's network stream. Null when

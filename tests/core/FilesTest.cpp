@@ -140,12 +140,29 @@ TEST_F (FilesTest, TreeOfAMissingFolderOrFileIsEmpty)
     EXPECT_TRUE (Tree (juce::File(), "*").children.empty());
 }
 
-TEST_F (FilesTest, TreeStopsInAFolderLinkedIntoItself)
+TEST_F (FilesTest, FolderLinkedIntoItselfListsEachFileOnce)
 {
     touch ("loop/a.json");
-    root.getChildFile ("loop").getChildFile ("self").createSymbolicLink (root.getChildFile ("loop"), true);
+    touch ("loop/inner/b.json");
+    const auto loop = root.getChildFile ("loop");
+    ASSERT_TRUE (loop.createSymbolicLink (loop.getChildFile ("self"), true));
+    ASSERT_TRUE (loop.getChildFile ("inner").createSymbolicLink (loop.getChildFile ("inner/up"), true));
+    ASSERT_TRUE (loop.getChildFile ("self/self/a.json").existsAsFile()); // the loop is real
+
     const Tree tree (root, "*.json");
-    EXPECT_GE (tree.collectFiles (true).size(), 1u);
+    EXPECT_EQ (names (tree.collectFiles (true)), juce::StringArray ({ "a.json", "b.json" }));
+}
+
+TEST_F (FilesTest, FolderReachedThroughTwoLinksIsListedOnce)
+{
+    touch ("shared/s.json");
+    touch ("top.json");
+    const auto shared = root.getChildFile ("shared");
+    ASSERT_TRUE (shared.createSymbolicLink (root.getChildFile ("link1"), true));
+    ASSERT_TRUE (shared.createSymbolicLink (root.getChildFile ("link2"), true));
+
+    const Tree tree (root, "*.json");
+    EXPECT_EQ (names (tree.collectFiles (true)), juce::StringArray ({ "s.json", "top.json" }));
 }
 
 TEST_F (FilesTest, InputSourceReadsLocalFilesAndIsNullWhenMissing)
