@@ -121,8 +121,13 @@ bool startDetached (const juce::String& program, const juce::StringArray& argume
 
     int status = 0;
     while (waitpid (child, &status, 0) < 0)
+    {
+        // A host that ignores SIGCHLD has its children reaped for it: nothing to wait for.
+        if (errno == ECHILD)
+            return true;
         if (errno != EINTR)
             return false;
+    }
 
     return WIFEXITED (status) && WEXITSTATUS (status) == 0;
 #else

@@ -7,7 +7,7 @@
 namespace Kelo::Links
 {
 /** True for an http or https address with a host and without blanks or control characters:
-    the only links the product hands to a browser. */
+    the only links the product hands to a browser or requests from a server. */
 bool isWebLink (const juce::URL& url);
 
 /** Opens a web link in the system's default browser. On Linux that is xdg-open with the

@@ -1,6 +1,7 @@
 #include "core/net/Http.h"
 
 #include "core/json/Json.h"
+#include "core/links/Launcher.h"
 #include "core/threads/Threads.h"
 
 #include <chrono>
@@ -18,12 +19,6 @@ constexpr int maxRedirects = 5;
 // Small reads: JUCE's read blocks until the whole count has arrived, so the chunk size
 // bounds how long a trickling reply can hold the loop past its deadline.
 constexpr int readChunkBytes = 256;
-
-bool isWebAddress (const juce::URL& url)
-{
-    const auto scheme = url.getScheme().toLowerCase();
-    return (scheme == "http" || scheme == "https") && url.getDomain().isNotEmpty();
-}
 
 bool poolJobShouldStop()
 {
@@ -59,7 +54,7 @@ URLResponse performRequest (const RequestURL& request)
 
     // Anything else would reach local files (JUCE opens file addresses itself) or other
     // protocols of the network library.
-    if (! isWebAddress (request.url))
+    if (! Links::isWebLink (request.url))
     {
         fail (response, couldNotConnect);
         return response;

@@ -32,6 +32,8 @@ protected:
         auto& info = CurrentBrowserInfo::get();
         info.url = juce::URL();
         info.shown = false;
+        inPluginListener.callback = [this] { ++notified; };
+        info.broadcaster.add (inPluginListener);
     }
 
     void TearDown() override
@@ -49,6 +51,10 @@ protected:
                                                "https://home.example.test/shop", "https://files.example.test/dl/" } };
     juce::File desktop;
     std::unique_ptr<Files::ScopedLocationOverride> desktopOverride;
+
+    /** Stands in for the view that shows links inside the plug-in. */
+    Events::Listener inPluginListener;
+    int notified = 0;
 };
 } // namespace
 
@@ -85,6 +91,7 @@ TEST_F (LinksTest, OnlyHttpAndHttpsLinksReachTheBrowser)
 
         EXPECT_EQ (info.openURL (juce::URL (c.link), true), c.opened) << c.link;
         EXPECT_EQ (launched.size(), c.opened ? 1u : 0u) << c.link;
+        EXPECT_EQ (notified, 0) << c.link;
 
         if (c.opened)
         {
@@ -138,10 +145,6 @@ TEST_F (LinksTest, WithoutTheMobileSwitchAnInPluginRequestStillOpensTheSystemBro
         GTEST_SKIP() << "the mobile switch was already taken as on in this process";
 
     auto& info = CurrentBrowserInfo::get();
-    Events::Listener listener;
-    int notified = 0;
-    listener.callback = [&] { ++notified; };
-    info.broadcaster.add (listener);
 
     EXPECT_TRUE (info.openURL (juce::URL ("https://home.example.test/x"), false));
     EXPECT_EQ (launched.size(), 1u);
@@ -156,10 +159,6 @@ TEST_F (LinksTest, WithTheMobileSwitchAnInPluginRequestNotifiesInsteadOfLaunchin
         GTEST_SKIP() << "the mobile switch was already taken as off in this process";
 
     auto& info = CurrentBrowserInfo::get();
-    Events::Listener listener;
-    int notified = 0;
-    listener.callback = [&] { ++notified; };
-    info.broadcaster.add (listener);
 
     EXPECT_TRUE (info.openURL (juce::URL ("https://home.example.test/inside"), false));
     EXPECT_TRUE (launched.empty());
