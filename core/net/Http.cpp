@@ -93,30 +93,28 @@ URLResponse performRequest (const RequestURL& request)
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
 
     juce::MemoryOutputStream out;
+    char buffer[readChunkBytes];
+
+    for (;;)
     {
-        char buffer[readChunkBytes];
-
-        for (;;)
+        if (std::chrono::steady_clock::now() > deadline || poolJobShouldStop())
         {
-            if (std::chrono::steady_clock::now() > deadline || poolJobShouldStop())
-            {
-                fail (response, replyRefused);
-                return response;
-            }
-
-            const int n = stream->read (buffer, (int) sizeof (buffer));
-
-            if (n <= 0)
-                break;
-
-            if ((juce::int64) out.getDataSize() + n > limit)
-            {
-                fail (response, replyRefused);
-                return response;
-            }
-
-            out.write (buffer, (size_t) n);
+            fail (response, replyRefused);
+            return response;
         }
+
+        const int n = stream->read (buffer, (int) sizeof (buffer));
+
+        if (n <= 0)
+            break;
+
+        if ((juce::int64) out.getDataSize() + n > limit)
+        {
+            fail (response, replyRefused);
+            return response;
+        }
+
+        out.write (buffer, (size_t) n);
     }
 
     // A transfer that broke off (dropped connection, stalled below the network library's
