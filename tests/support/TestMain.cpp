@@ -1,6 +1,9 @@
 // Shared main of every test binary: private user folders, then JUCE, then the tests.
 #include <gtest/gtest.h>
 
+#include "core/links/Addresses.h"
+#include "core/links/Launcher.h"
+
 #include <juce_events/juce_events.h>
 
 #include <cstdlib>
@@ -28,6 +31,9 @@ public:
         set ("XDG_STATE_HOME", root / ".local" / "state");
         // Temporary files too: parallel test processes must not meet in /tmp.
         set ("TMPDIR", root / "tmp");
+        // Loopback test servers are always reached directly, whatever proxy the machine names.
+        setenv ("no_proxy", "127.0.0.1,localhost", 1);
+        setenv ("NO_PROXY", "127.0.0.1,localhost", 1);
     }
 
     ~PrivateHome()
@@ -51,6 +57,11 @@ int main (int argc, char** argv)
 {
     PrivateHome home;
     testing::InitGoogleTest (&argc, argv);
+
+    // No test reaches the maker's servers or starts a browser: addresses are empty and links
+    // are refused unless a test puts its own loopback address or launcher in place.
+    const Kelo::Links::ScopedAddresses noAddresses ({ {}, {}, {}, {} });
+    const Kelo::Links::ScopedLauncher noBrowser ([] (const juce::URL&) { return false; });
 
     int result = 0;
     {
