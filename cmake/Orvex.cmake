@@ -40,6 +40,11 @@ function(orvex_add_resource_group target)
         HEADER_NAME "${ARG_GROUP}.h"
         NAMESPACE "${ARG_GROUP}"
         SOURCES ${files})
+    # JUCE's generator step depends only on its list of file names: without the files
+    # themselves as inputs, an edited file would stay stale in the build.
+    add_custom_command(OUTPUT
+        "${CMAKE_CURRENT_BINARY_DIR}/juce_binarydata_${target}_data/JuceLibraryCode/BinaryData1.cpp"
+        APPEND DEPENDS ${files})
     set(registrar "${CMAKE_CURRENT_BINARY_DIR}/${target}_Registrar.cpp")
     set(ORVEX_GROUP "${ARG_GROUP}")
     configure_file("${PROJECT_SOURCE_DIR}/cmake/ResourceGroupRegistrar.cpp.in" "${registrar}" @ONLY)
