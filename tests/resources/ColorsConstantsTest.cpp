@@ -27,7 +27,7 @@ uint32_t argbOf (const nlohmann::json& c)
 }
 } // namespace
 
-TEST (ColorFile, EveryColourHasFourChannelsFrom0To255)
+TEST (ResourceColorFile, EveryColourHasFourChannelsFrom0To255)
 {
     const auto colours = readEmbedded ("Colors.json");
     ASSERT_TRUE (colours.is_object());
@@ -49,7 +49,7 @@ TEST (ColorFile, EveryColourHasFourChannelsFrom0To255)
     }
 }
 
-TEST (ColorFile, ColoursTheEditorPaintsWithHaveTheirValues)
+TEST (ResourceColorFile, ColoursTheEditorPaintsWithHaveTheirValues)
 {
     struct Case
     {
@@ -73,7 +73,7 @@ TEST (ColorFile, ColoursTheEditorPaintsWithHaveTheirValues)
     }
 }
 
-TEST (ConstantFile, HoldsTheCornerRadiusAndStrokeWidths)
+TEST (ResourceConstantFile, HoldsTheCornerRadiusAndStrokeWidths)
 {
     const auto constants = readEmbedded ("Constants.json");
     ASSERT_TRUE (constants.is_object());

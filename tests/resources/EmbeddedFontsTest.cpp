@@ -30,7 +30,7 @@ juce::Path outlineOf (juce::Typeface& typeface, juce::juce_wchar character)
 }
 } // namespace
 
-TEST (EmbeddedFonts, EveryFontFileLoadsAsANamedTypeface)
+TEST (ResourceFonts, EveryFontFileLoadsAsANamedTypeface)
 {
     for (auto* file : Orvex::Test::BinaryDataNames::fonts)
     {
@@ -44,7 +44,7 @@ TEST (EmbeddedFonts, EveryFontFileLoadsAsANamedTypeface)
     }
 }
 
-TEST (EmbeddedFonts, EachFileHoldsTheFaceAndStyleItsNameSays)
+TEST (ResourceFonts, EachFileHoldsTheFaceAndStyleItsNameSays)
 {
     struct Case
     {
@@ -91,7 +91,7 @@ TEST (EmbeddedFonts, EachFileHoldsTheFaceAndStyleItsNameSays)
     }
 }
 
-TEST (EmbeddedFonts, EveryLetterDigitAndPunctuationOfTheInterfaceHasItsOwnGlyph)
+TEST (ResourceFonts, EveryLetterDigitAndPunctuationOfTheInterfaceHasItsOwnGlyph)
 {
     // A face without a character draws its missing-glyph box. Labels, values and note names
     // ("1/16D", "Db", "-12", "0.10 dB", "Version 1.0.3", "New Version Available!") use letters,

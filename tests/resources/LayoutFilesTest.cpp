@@ -57,7 +57,7 @@ std::map<std::string, Entry> readAllEntries()
 }
 } // namespace
 
-TEST (LayoutFiles, EachFileIsAnObjectOfRectanglesWithIntegerFieldsAndNoPlacementWord)
+TEST (ResourceLayoutFiles, EachFileIsAnObjectOfRectanglesWithIntegerFieldsAndNoPlacementWord)
 {
     for (auto* file : layoutFiles)
     {
@@ -84,7 +84,7 @@ TEST (LayoutFiles, EachFileIsAnObjectOfRectanglesWithIntegerFieldsAndNoPlacement
     }
 }
 
-TEST (LayoutFiles, NoEntryNameIsDefinedInTwoFiles)
+TEST (ResourceLayoutFiles, NoEntryNameIsDefinedInTwoFiles)
 {
     // All files load into one table: a second definition would silently replace the first,
     // depending on the order in which the editor adds the files.
@@ -100,7 +100,7 @@ TEST (LayoutFiles, NoEntryNameIsDefinedInTwoFiles)
     }
 }
 
-TEST (LayoutFiles, EveryParentExistsAndEveryChainEndsAtThePluginRootWithoutCycles)
+TEST (ResourceLayoutFiles, EveryParentExistsAndEveryChainEndsAtThePluginRootWithoutCycles)
 {
     const auto entries = readAllEntries();
     ASSERT_EQ (entries.count ("Plugin"), 1u);
@@ -130,7 +130,7 @@ TEST (LayoutFiles, EveryParentExistsAndEveryChainEndsAtThePluginRootWithoutCycle
     }
 }
 
-TEST (LayoutFiles, EveryEntryHasAPositiveSizeSoItsChildrenHaveDefinedFractions)
+TEST (ResourceLayoutFiles, EveryEntryHasAPositiveSizeSoItsChildrenHaveDefinedFractions)
 {
     // Placement skips a rectangle of zero width or height, and a parent of zero size makes
     // the fractions of its children undefined.
@@ -141,7 +141,7 @@ TEST (LayoutFiles, EveryEntryHasAPositiveSizeSoItsChildrenHaveDefinedFractions)
     }
 }
 
-TEST (LayoutFiles, FractionsOfTheParentGiveTheIntendedPlaces)
+TEST (ResourceLayoutFiles, FractionsOfTheParentGiveTheIntendedPlaces)
 {
     // Fractions are x and width over the parent's width, y and height over its height.
     struct Case
@@ -177,7 +177,7 @@ TEST (LayoutFiles, FractionsOfTheParentGiveTheIntendedPlaces)
     }
 }
 
-TEST (LayoutFiles, PartsKeptOutOfViewLieWhollyBeyondTheirParent)
+TEST (ResourceLayoutFiles, PartsKeptOutOfViewLieWhollyBeyondTheirParent)
 {
     // These pictures exist but must never show: their rectangles start past the parent's edge.
     const auto entries = readAllEntries();
