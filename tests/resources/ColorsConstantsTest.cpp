@@ -1,24 +1,14 @@
 // The embedded colour and constant files: the shape the asset scheme reads and the values the
 // editor paints with.
-#include "core/json/Json.h"
-#include "core/resources/BinaryRegistry.h"
+#include "EmbeddedJson.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <set>
 #include <string>
 
 namespace
 {
-nlohmann::json readEmbedded (const char* fileName)
-{
-    const auto info = Kelo::Binaries::getResource (fileName, "BinaryData");
-    if (info.data == nullptr)
-        return {};
-    return Kelo::Json::parse (info.data, (size_t) info.size);
-}
-
 /** ARGB as the scheme builds it: alpha × 2^24 + red × 2^16 + green × 2^8 + blue. */
 uint32_t argbOf (const nlohmann::json& c)
 {
@@ -29,7 +19,7 @@ uint32_t argbOf (const nlohmann::json& c)
 
 TEST (ResourceColorFile, EveryColourHasFourChannelsFrom0To255)
 {
-    const auto colours = readEmbedded ("Colors.json");
+    const auto colours = Orvex::Test::readEmbeddedJson ("Colors.json");
     ASSERT_TRUE (colours.is_object());
     EXPECT_EQ (colours.size(), 19u);
 
@@ -64,7 +54,7 @@ TEST (ResourceColorFile, ColoursTheEditorPaintsWithHaveTheirValues)
         { "ArpHeader", 0xc81e051e },     { "SoundBack", 0x001e0828 },     { "PianoRollFrame", 0x00785078 },
     };
 
-    const auto colours = readEmbedded ("Colors.json");
+    const auto colours = Orvex::Test::readEmbeddedJson ("Colors.json");
     for (auto& c : cases)
     {
         SCOPED_TRACE (c.name);
@@ -75,7 +65,7 @@ TEST (ResourceColorFile, ColoursTheEditorPaintsWithHaveTheirValues)
 
 TEST (ResourceConstantFile, HoldsTheCornerRadiusAndStrokeWidths)
 {
-    const auto constants = readEmbedded ("Constants.json");
+    const auto constants = Orvex::Test::readEmbeddedJson ("Constants.json");
     ASSERT_TRUE (constants.is_object());
 
     struct Case

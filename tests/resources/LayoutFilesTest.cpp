@@ -1,7 +1,6 @@
 // The embedded layout files as the editor's asset scheme reads them: six files filling one
 // table of named rectangles, each in the units of its parent entry, rooted at "Plugin".
-#include "core/json/Json.h"
-#include "core/resources/BinaryRegistry.h"
+#include "EmbeddedJson.h"
 
 #include <gtest/gtest.h>
 
@@ -20,21 +19,13 @@ struct Entry
     long long x = 0, y = 0, width = 0, height = 0;
 };
 
-nlohmann::json readEmbedded (const char* fileName)
-{
-    const auto info = Kelo::Binaries::getResource (fileName, "BinaryData");
-    if (info.data == nullptr)
-        return {};
-    return Kelo::Json::parse (info.data, (size_t) info.size);
-}
-
 /** Every entry of the six files. A malformed member fails the calling test. */
 std::map<std::string, Entry> readAllEntries()
 {
     std::map<std::string, Entry> entries;
     for (auto* file : layoutFiles)
     {
-        const auto json = readEmbedded (file);
+        const auto json = Orvex::Test::readEmbeddedJson (file);
         if (! json.is_object())
         {
             ADD_FAILURE() << file << " is missing or not a JSON object";
@@ -62,7 +53,7 @@ TEST (ResourceLayoutFiles, EachFileIsAnObjectOfRectanglesWithIntegerFieldsAndNoP
     for (auto* file : layoutFiles)
     {
         SCOPED_TRACE (file);
-        const auto json = readEmbedded (file);
+        const auto json = Orvex::Test::readEmbeddedJson (file);
         ASSERT_TRUE (json.is_object());
         EXPECT_FALSE (json.empty());
 
@@ -91,7 +82,7 @@ TEST (ResourceLayoutFiles, NoEntryNameIsDefinedInTwoFiles)
     std::map<std::string, std::string> firstFile;
     for (auto* file : layoutFiles)
     {
-        const auto json = readEmbedded (file);
+        const auto json = Orvex::Test::readEmbeddedJson (file);
         for (auto& [name, value] : json.items())
         {
             const auto [it, inserted] = firstFile.emplace (name, file);
