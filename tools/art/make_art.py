@@ -3,12 +3,13 @@
 
 Run from anywhere (Debian's own python3, not a pyenv one):
 
-    apt-get install python3-pil python3-numpy python3-fonttools librsvg2-bin
+    apt-get install python3-pil python3-fonttools librsvg2-bin
     /usr/bin/python3 tools/art/make_art.py                # writes resources/BinaryData/*.svg|*.png
-    /usr/bin/python3 tools/art/make_art.py --sheet-only   # only the contact sheet
+    /usr/bin/python3 tools/art/make_art.py --sheet-only   # only the two sheets below
 
-Besides the pictures it writes build/art-contact-sheet.png (not embedded, not committed): every
-picture on a dark ground with its name, so the whole set can be looked at at once.
+Besides the pictures it writes, outside the group and not committed:
+  build/art-contact-sheet.png  every picture with its name and size, so the set can be looked at at once;
+  build/art-mock-editor.png    the main pictures at their layout places on the 1000 x 1000 root.
 
 Everything is reproducible: star fields use fixed seeds, text is turned into outlines from the
 embedded Orbitron and Montserrat files, and PNGs are rasterised from SVG by rsvg-convert.
@@ -35,6 +36,7 @@ from PIL import Image, ImageDraw, ImageFont
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 OUT = os.path.join(ROOT, "resources", "BinaryData")
 SHEET = os.path.join(ROOT, "build", "art-contact-sheet.png")
+MOCK = os.path.join(ROOT, "build", "art-mock-editor.png")
 
 # ---------------------------------------------------------------------------------------------
 # Palette (the colour table of the asset scheme)
@@ -681,9 +683,10 @@ def chevron(name, right, state, style="plate"):
             if state != "off":
                 svg.add(ellipse(cx, cy, w * 0.46, h * 0.40,
                                 fill=svg.rad([(0, fill, 0.7), (1, fill, 0)], cx, cy, w * 0.46, 1, h * 0.40 / (w * 0.46))))
-            s = w * 0.9
+            # the header shows these at 87 x 115 units, the pads at 18 x 26: a mid-sized chevron serves both
+            s = w * 0.66
             draw_glyph(svg, g_arrow(cx - s / 2, cy - s / 2 + (0.8 if inset else 0), s, right),
-                       ACCENT_HI if state == "pressed" else gc, 1.0 if state == "pressed" else ga, sw=STROKE * 1.4)
+                       ACCENT_HI if state == "pressed" else gc, 1.0 if state == "pressed" else ga, sw=STROKE * 1.2)
         else:  # spare set: solid triangles
             k = 1 if right else -1
             pts = [(cx - k * w * 0.22, cy - h * 0.26), (cx + k * w * 0.26, cy), (cx - k * w * 0.22, cy + h * 0.26)]
@@ -1459,9 +1462,10 @@ def _pencil_cursor(svg):
 
 
 def _velocity_cursor(svg):
-    svg.add(line(5, 5, 5, 28, stroke=(0, 0, 0), sw=3.2))
-    svg.add(line(5, 5, 5, 28, stroke=TEXT, sw=1.6))
-    svg.add(path(poly([(5, 2.5), (8.5, 8), (1.5, 8)]), fill=TEXT, stroke=(0, 0, 0), sw=0.8))
+    # the arrow's apex is the hot spot
+    svg.add(line(5, 9, 5, 28, stroke=(0, 0, 0), sw=3.2))
+    svg.add(line(5, 9, 5, 28, stroke=TEXT, sw=1.6))
+    svg.add(path(poly([(5, 4.6), (8.6, 10.4), (1.4, 10.4)]), fill=TEXT, stroke=(0, 0, 0), sw=0.8))
     for i, hgt in enumerate((6, 10, 14, 18)):
         x = 11 + i * 5
         svg.add(line(x, 28, x, 28 - hgt, stroke=(0, 0, 0), sw=3.0))
@@ -1550,10 +1554,171 @@ def contact_sheet(path_out):
     return path_out
 
 
+# ---------------------------------------------------------------------------------------------
+# A rough editor mock-up: the main pictures at their layout places on the 1000 x 1000 root, so the
+# set can be judged together. Rectangles are in root units, worked out along the layout chain.
+
+def mock_editor(path_out):
+    canvas = Image.new("RGBA", (1000, 1000), (0, 0, 0, 255))
+    draw = ImageDraw.Draw(canvas)
+
+    def put(name, x, y, w, h, angle=0.0):
+        pw, ph = max(1, int(round(w))), max(1, int(round(h)))
+        target = os.path.join(OUT, name)
+        if name.endswith(".svg"):
+            with open(target, encoding="utf-8") as fh:
+                img = render_png(fh.read(), pw, ph)
+        else:
+            img = Image.open(target).convert("RGBA").resize((pw, ph), Image.LANCZOS)
+        if angle:
+            img = img.rotate(-angle, resample=Image.BICUBIC)
+        canvas.alpha_composite(img, (int(round(x)), int(round(y))))
+
+    def fill(colour, x, y, w, h):
+        layer = Image.new("RGBA", canvas.size, (0, 0, 0, 0))
+        ImageDraw.Draw(layer).rectangle([x, y, x + w - 1, y + h - 1], fill=colour)
+        canvas.alpha_composite(layer)
+
+    def label(text, cx, cy, size, colour=(255, 255, 255), face_name="Orbitron-Bold.ttf"):
+        font = ImageFont.truetype(os.path.join(OUT, face_name), int(size))
+        draw.text((cx, cy), text, fill=colour, font=font, anchor="mm")
+
+    def knob(x, y, w, h, value):
+        put("KnobHousing.svg", x + 0.12 * w, y + 0.13 * h, 0.7 * w, 0.7 * h)
+        put("ArpKnobBack2.svg", x + 0.225 * w, y + 0.225 * h, 0.5 * w, 0.5 * h)
+        put("ArpKnobHandle.svg", x + 0.225 * w, y + 0.225 * h, 0.5 * w, 0.5 * h, -120 + 240 * value)
+
+    def pad(x, y, w, h, text, arrows=True):
+        put("SynthNumPad.png", x + 0.305 * w, y + 0.15 * h, 0.4 * w, 0.7 * h)
+        label(text, x + 0.505 * w, y + 0.5 * h, 0.28 * h, face_name="Montserrat-Regular.ttf")
+        if arrows:
+            put("ArpPrevArrowOff.svg", x + 0.06 * w, y + 0.26 * h, 0.2 * w, 0.5 * h)
+            put("ArpNextArrowOff.svg", x + 0.70 * w, y + 0.26 * h, 0.2 * w, 0.5 * h)
+
+    put("GalaxyBack3.png", 0, 0, 1000, 1000)
+    put("PreviewBack.png", 0, 50, 1000, 120)
+    # header
+    put("HeaderBackStroke.png", 0, 0, 1000, 70)
+    put("OrvexLogo.png", 15, 10.15, 90, 52.5)
+    put("BrinlodeLogo.svg", 810, 19.6, 160, 34.3)
+    label("Init", 500, 35, 17.5, face_name="Orbitron-ExtraBold.ttf")
+    put("ArpPrevArrowOff.svg", 333.3, -20, 86.7, 115)
+    put("ArpNextArrowHover.svg", 583.3, -20, 86.7, 115)
+    label("Swing", 160, 35, 14)
+    knob(210, 0, 80, 80, 0.3)
+    pad(272, 13, 100, 50, "1/16", arrows=False)
+    put("SynthNumPad.png", 720, 23.1, 60, 28)
+    label("120", 750, 37, 14, face_name="Montserrat-Regular.ttf")
+    label("BPM", 700, 37, 13)
+    # pattern strip
+    for i in range(8):
+        fill((30, 5, 30, 180), 17 + i * 121.25 + 4, 84, 113, 72)
+    # tool bar
+    put("HeaderBackStroke.png", 0, 165, 1000, 75.75)
+    put("ToolbarShine.png", 0, 165, 1000, 75.75)
+    put("QuantizeOff.svg", 12, 200, 25, 25)
+    put("ToggleOn.svg", 80, 200, 25, 25)
+    label("Snap", 92, 188, 10)
+    for x, t in ((145, "16"), (255, "4"), (330, "4")):
+        put("SynthNumPad.png", x, 195, 40, 35)
+        label(t, x + 20, 212, 14, face_name="Montserrat-Regular.ttf")
+    fill((120, 80, 120, 255), 310, 199.5, 3, 30)
+    put("DivisionOff.svg", 203.5, 195.7, 33, 33.3)
+    label("A R P", 500, 202, 26)
+    put("CursorOn.svg", 625, 187, 35, 35)
+    put("PencilHover.svg", 695, 187, 35, 35)
+    put("VelocityBrushOff.svg", 765, 187, 35, 35)
+    put("ArpUndoOn.svg", 825, 194.25, 22, 21)
+    put("ArpRedoOff.svg", 869, 194.25, 22, 21)
+    put("ClearAllOff.svg", 915, 187, 75, 36)
+    # piano roll
+    put("GalaxyBack2.png", 47, 243, 953, 427)
+    fill((15, 5, 10, 210), 0, 243, 1000, 427)
+    for r in range(12):
+        fill((120, 80, 120, 90), 47, 243 + r * 427 / 11, 953, 1)
+    for c in range(17):
+        fill((120, 80, 120, 90 if c % 4 else 160), 47 + c * 953 / 16, 243, 1, 427)
+    fill((190, 50, 190, 200), 0, 439.4, 45, 34.2)
+    for i, row in enumerate((5, 3, 7, 5, 2, 5, 8, 6)):
+        fill((190, 50, 190, 230), 47 + i * 2 * 953 / 16 + 2, 243 + row * 427 / 11 + 2, 953 / 16 * 1.6, 427 / 11 - 4)
+    # bottom section
+    put("ArpParamModuleBack.png", 0, 670, 1000, 330)
+    put("ModuleBack.png", 0, 670, 1000, 330)
+    put("BottomBack2.png", 0, 670, 1000, 330)
+    put("HeaderBackStroke.png", 0, 673.3, 1000, 69.3)
+    label("CHORDS", 235, 704, 22)
+    label("SYNTH", 590, 703, 22)
+    put("ToggleOn.svg", 496, 698, 22, 21.1)
+    put("SynthSwitchOff.svg", 905, 689.8, 38, 36.3)
+    label("VOL", 974, 704, 11)
+    put("ArpSliderBack.svg", 966, 745.9, 18, 240.9)
+    put("ArpSliderHandle.svg", 963, 745.9 + 0.3 * 0.9 * 240.9, 24, 24.09)
+    ax, ay = 15, 744.25  # arpeggiator settings, 470 x 247.5
+    for x, y, w, h in ((2.8, 2.5, 464.4, 74.25), (2.8, 79.2, 464.4, 74.25), (2.8, 155.9, 225.6, 87.9),
+                       (230.3, 155.9, 237.4, 87.9)):
+        put("ModuleHeaderBack.svg", ax + x, ay + y, w, h)
+    label("INPUT", ax + 60 + 75, ay + 19.8, 10)
+    put("InputOn.svg", ax + 49.5, ay + 37.1, 95, 28.5)
+    label("RETRIGGER", ax + 140 + 89, ay + 18, 10)
+    put("RetriggerOff.svg", ax + 179.6, ay + 37.4, 95.7, 28.5)
+    label("Q Value", ax + 280 + 75 + 35, ay + 8, 10)
+    put("OSCSelectorScreen.png", ax + 311, ay + 36.9, 89.4, 29.6)
+    label("1/4", ax + 355.7, ay + 51.7, 12, face_name="Montserrat-Regular.ttf")
+    px, py = ax + 25, ay + 82.5  # MIDI-file player, 950 x 66
+    put("MidiPlayerScreen.png", px, py + 7.3, 410, 49.5)
+    label("2Chord - Bridge", px + 100, py + 32, 11, face_name="Orbitron-Regular.ttf")
+    put("PlayOff.svg", px + 345, py + 18.2, 55, 29.7)
+    put("FolderButtonOff.svg", px + 304, py + 21.1, 24.7, 23.1)
+    put("ArpPrevArrowOff.svg", px + 228, py + 23.1, 23.75, 23.1)
+    put("ArpNextArrowOff.svg", px + 261, py + 23.1, 23.75, 23.1)
+    tx, ty = ax + 20, ay + 155.1
+    label("TRANSPOSE", ax + 115 / 470 * 470 + 20 + 40, ay + 165, 10)
+    label("Pitch", tx + 20, ty + 25, 10)
+    pad(tx - 6.4, ty + 39.6, 91.5, 52.8, "0")
+    label("Oct", tx + 130, ty + 25, 10)
+    pad(tx + 110.6, ty + 39.6, 91.5, 52.8, "0")
+    ox, oy = ax + 65, ay + 155.1
+    label("OCT RANGE", ox + 215 + 50, oy + 9, 10)
+    pad(ox + 180, oy + 39.6, 90, 52.8, "-1")
+    pad(ox + 306, oy + 39.6, 90, 52.8, "6")
+    sx, sy = 485, 744.25  # sound section, synth page
+    for oy_ in (2.25, 78.75):
+        bx, by = sx + 1.4, sy + oy_
+        put("ModuleHeaderBack.svg", bx + 3.7, by + 0.4, 460.7, 74.2)
+        label("OSC", bx + 76 + 25, by + 8, 10)
+        label("Level", bx + 274 + 25, by + 8, 10)
+        label("OCT", bx + 397 + 20, by + 9, 10)
+        put("ToggleOn.svg", bx + 9.4, by + 33.75, 21.15, 21)
+        put("OSCSelectorScreen.png", bx + 37.6, by + 33, 128.4, 23.4)
+        label("Basics - Saw", bx + 37.6 + 64, by + 44.7, 10, face_name="Orbitron-Regular.ttf")
+        put("ArpPrevArrowOff.svg", bx + 37.6 + 137, by + 33.5, 25.7, 25)
+        put("ArpNextArrowOff.svg", bx + 37.6 + 167, by + 33.5, 25.7, 25)
+        put("HorizSliderBack.svg", bx + 213.9 + 37.6, by + 27.75 + 11.25, 105.75, 15)
+        put("HorizSliderHandle.svg", bx + 213.9 + 30.55 + 0.9 * 0.6 * 117.5, by + 27.75 + 6.75, 11.75, 26.25)
+        pad(bx + 380.7, by + 26.25, 75.2, 41.25, "0")
+    ux, uy = sx + 3.76, sy + 138.75
+    put("ModuleHeaderBack.svg", ux + 1.4, uy + 16.9, 222, 89.1)
+    put("ModuleHeaderBack.svg", ux + 226.6, uy + 16.9, 235.4, 89.1)
+    label("AMOUNT", ux + 30 + 35, uy + 31, 10)
+    label("UNISON", ux + 142 + 28, uy + 31, 10)
+    label("SUB", ux + 257 + 46, uy + 28, 10)
+    label("OCT", ux + 370 + 46, uy + 28, 10)
+    knob(ux + 16.2, uy + 25.5, 97.1, 95.5, 0.5)
+    put("ToggleOff.svg", ux + 148, uy + 51.9, 39.3, 38.2)
+    knob(ux + 256.7, uy + 25.5, 97.1, 95.5, 0.8)
+    pad(ux + 377, uy + 47.7, 78.6, 43, "-2")
+    put("Shine.png", 0, 670, 1000, 330)
+    put("Resizer.svg", 962, 962, 50, 50)
+    os.makedirs(os.path.dirname(path_out), exist_ok=True)
+    canvas.convert("RGB").save(path_out)
+    return path_out
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--sheet-only", action="store_true", help="only write the contact sheet")
     ap.add_argument("--sheet", default=SHEET, help="where the contact sheet goes")
+    ap.add_argument("--mock", default=MOCK, help="where the editor mock-up goes")
     ap.add_argument("names", nargs="*", help="only these pictures")
     args = ap.parse_args()
     if not args.sheet_only:
@@ -1561,6 +1726,7 @@ def main():
     print("pictures: %d (%d PNG, %d SVG)" % (len(PICTURES), sum(n.endswith(".png") for n in PICTURES),
                                              sum(n.endswith(".svg") for n in PICTURES)))
     print("contact sheet:", contact_sheet(args.sheet))
+    print("editor mock-up:", mock_editor(args.mock))
 
 
 if __name__ == "__main__":
