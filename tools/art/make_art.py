@@ -284,14 +284,17 @@ def g_velocity(x, y, s):
 
 
 def g_legato(x, y, s):
-    return [poly([(x + 0.15 * s, y + 0.62 * s), (x + 0.50 * s, y + 0.62 * s)], False),
-            poly([(x + 0.50 * s, y + 0.38 * s), (x + 0.85 * s, y + 0.38 * s)], False),
-            poly([(x + 0.50 * s, y + 0.62 * s), (x + 0.50 * s, y + 0.38 * s)], False)]
+    """Two notes joined end to start under a slur."""
+    return [rr_d(x + 0.12 * s, y + 0.56 * s, 0.38 * s, 0.16 * s, 0.03 * s),
+            rr_d(x + 0.50 * s, y + 0.40 * s, 0.38 * s, 0.16 * s, 0.03 * s),
+            "M%s %sQ%s %s %s %s" % (f(x + 0.18 * s), f(y + 0.40 * s), f(x + 0.40 * s), f(y + 0.14 * s),
+                                   f(x + 0.64 * s), f(y + 0.26 * s))]
 
 
 def g_staccato(x, y, s):
-    return [poly([(x + (0.14 + i * 0.26) * s, y + (0.62 - i * 0.12) * s),
-                  (x + (0.26 + i * 0.26) * s, y + (0.62 - i * 0.12) * s)], False) for i in range(3)]
+    """Three short notes with gaps between them."""
+    return [rr_d(x + (0.12 + i * 0.27) * s, y + (0.62 - i * 0.14) * s, 0.16 * s, 0.14 * s, 0.03 * s)
+            for i in range(3)]
 
 
 def g_arrow(x, y, s, right=True):
