@@ -256,7 +256,7 @@ double difference (const juce::Image& a, const juce::Image& b)
 }
 } // namespace
 
-TEST (BinaryDataGroup, HoldsEveryListedFileAndNothingElse)
+TEST (ResourceGroup, HoldsEveryListedFileAndNothingElse)
 {
     std::set<juce::String> expected;
     for (const auto& name : Orvex::Test::BinaryDataNames::all())
@@ -275,7 +275,7 @@ TEST (BinaryDataGroup, HoldsEveryListedFileAndNothingElse)
         EXPECT_TRUE (expected.count (name) == 1 || allowedLater.count (name) == 1) << "unexpected: " << name;
 }
 
-TEST (Pictures, EverySvgDecodesAsADrawableWithAnArea)
+TEST (ResourcePictures, EverySvgDecodesAsADrawableWithAnArea)
 {
     for (auto* name : svgImages)
     {
@@ -293,7 +293,7 @@ TEST (Pictures, EverySvgDecodesAsADrawableWithAnArea)
     }
 }
 
-TEST (Pictures, EveryPngDecodesAsAnImage)
+TEST (ResourcePictures, EveryPngDecodesAsAnImage)
 {
     for (auto* name : pngImages)
     {
@@ -305,7 +305,7 @@ TEST (Pictures, EveryPngDecodesAsAnImage)
     }
 }
 
-TEST (Pictures, EachShownPictureHasTheAspectOfItsLayoutEntry)
+TEST (ResourcePictures, EachShownPictureHasTheAspectOfItsLayoutEntry)
 {
     std::set<juce::String> known;
     for (auto* n : svgImages) known.insert (n);
@@ -339,7 +339,7 @@ TEST (Pictures, EachShownPictureHasTheAspectOfItsLayoutEntry)
     }
 }
 
-TEST (Pictures, RasterPicturesAreSharpAtTheLargestEditorSize)
+TEST (ResourcePictures, RasterPicturesAreSharpAtTheLargestEditorSize)
 {
     // The largest editor is the 1000 x 1000 root at one pixel per unit: a picture with fewer
     // pixels than units would be enlarged and blur.
@@ -354,7 +354,7 @@ TEST (Pictures, RasterPicturesAreSharpAtTheLargestEditorSize)
     }
 }
 
-TEST (Pictures, BrushCursorsAreSmallWithTheirTipAtTheHotSpot)
+TEST (ResourcePictures, BrushCursorsAreSmallWithTheirTipAtTheHotSpot)
 {
     // The piano roll uses these unscaled as mouse cursors with the hot spot at (5, 5).
     for (auto* name : { "PencilBrush.png", "VelocityBrush.png" })
@@ -374,7 +374,7 @@ TEST (Pictures, BrushCursorsAreSmallWithTheirTipAtTheHotSpot)
     }
 }
 
-TEST (Pictures, EveryStateOfAControlLooksDifferentFromItsOtherStates)
+TEST (ResourcePictures, EveryStateOfAControlLooksDifferentFromItsOtherStates)
 {
     // A person, and a pixel probe, must tell on, off, hover and pressed apart.
     constexpr double minimumDifference = 0.01;

@@ -421,76 +421,74 @@ def picture(name, w, h, scale=1.0):
     return reg
 
 
+def drawn(name, w, h, scale=1.0):
+    """Registers a drawing function that paints into a fresh picture of the given size."""
+    def reg(fn):
+        def build():
+            svg = Svg(w, h)
+            fn(svg)
+            return svg
+        PICTURES[name] = (w, h, scale, build)
+        return fn
+    return reg
+
+
 def icon_button(name, w, h, state, glyph, fill_glyph=False, pad=0.12, r=None):
     """A plate with a centred glyph; the plate leaves room for the glow."""
-    @picture(name, w, h)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h)
+    def build(svg):
         px, py = w * pad, h * pad
         bw, bh = w - 2 * px, h - 2 * py
         gc, ga, dy = body(svg, state, px, py, bw, bh, CORNER if r is None else r)
         s = min(bw, bh) * 0.92
         draw_glyph(svg, glyph(w / 2 - s / 2, h / 2 - s / 2 + dy, s), gc, ga, fill=fill_glyph)
-        return svg
 
 
-# Tools of the tool bar (35 x 35) and the spare tools of the same family.
-for base, glyph in (("Cursor", g_cursor), ("Pencil", g_pencil), ("VelocityBrush", g_velocity),
-                    ("LegatoBrush", g_legato), ("StaccatoBrush", g_staccato), ("DeleteOverlaps", g_overlaps)):
-    icon_button(base + "Off.svg", 35, 35, "off", glyph)
-    icon_button(base + "Hover.svg", 35, 35, "hover", glyph)
-    icon_button(base + "On.svg", 35, 35, "on", glyph)
-
-# Undo and redo (22 x 21): on = a step is available, off = none, pressed = held.
-for base, redo in (("ArpUndo", False), ("ArpRedo", True)):
-    g = (lambda rd: (lambda x, y, s: g_undo(x, y, s, rd)))(redo)
-    icon_button(base + "On.svg", 22, 21, "on", g, pad=0.06)
-    icon_button(base + "Off.svg", 22, 21, "off", g, pad=0.06)
-    icon_button(base + "Pressed.svg", 22, 21, "pressed", g, pad=0.06)
-
-# Multiply switch of the length module (33 x 33).
-icon_button("DivisionOn.svg", 33, 33, "on", g_division)
-icon_button("DivisionOff.svg", 33, 33, "off", g_division)
-icon_button("DivisionOnHover.svg", 33, 33, "onhover", g_division)
-icon_button("DivisionOffHover.svg", 33, 33, "hover", g_division)
-
-# Quantize button (25 x 25); a click button: off, hover, pressed.
-icon_button("QuantizeOff.svg", 25, 25, "off", g_quantize, pad=0.06)
-icon_button("QuantizeHover.svg", 25, 25, "hover", g_quantize, pad=0.06)
-icon_button("QuantizePressed.svg", 25, 25, "pressed", g_quantize, pad=0.06)
-
-# Load button of the MIDI-file player (24.7 x 23.1): shows On while held.
-icon_button("FolderButtonOff.svg", 24.7, 23.1, "off", g_folder, pad=0.05)
-icon_button("FolderButtonHover.svg", 24.7, 23.1, "hover", g_folder, pad=0.05)
-icon_button("FolderButtonOn.svg", 24.7, 23.1, "onpressed", g_folder, pad=0.05)
-
-# Spare toggles (1:1).
-icon_button("LinkOff.svg", 30, 30, "off", g_link)
-icon_button("LinkHover.svg", 30, 30, "hover", g_link)
-icon_button("LinkOn.svg", 30, 30, "on", g_link)
+# Icon buttons, one row per control: base name, size in root units, glyph, plate margin, and the
+# file-name ending of each state drawn.
+TOOL = {"Off": "off", "Hover": "hover", "On": "on"}
+CLICK = {"Off": "off", "Hover": "hover", "Pressed": "pressed"}
 lock_closed = lambda x, y, s: g_lock(x, y, s, False)
 lock_open = lambda x, y, s: g_lock(x, y, s, True)
-icon_button("LockOff.svg", 30, 30, "off", lock_open)
-icon_button("LockOffHover.svg", 30, 30, "hover", lock_open)
-icon_button("LockOn.svg", 30, 30, "on", lock_closed)
-icon_button("LockOnHover.svg", 30, 30, "onhover", lock_closed)
-icon_button("OscBypassOff.svg", 21, 21, "off", g_power, pad=0.06)
-icon_button("OscBypassHover.svg", 21, 21, "hover", g_power, pad=0.06)
-icon_button("OscBypassOn.svg", 21, 21, "on", g_power, pad=0.06)
-icon_button("SettingsButtonOff.svg", 28, 26.4, "off", g_gear, pad=0.06)
-icon_button("SettingsButtonHover.svg", 28, 26.4, "hover", g_gear, pad=0.06)
-icon_button("SettingsButtonOn.svg", 28, 26.4, "on", g_gear, pad=0.06)
+undo = lambda x, y, s: g_undo(x, y, s, False)
+redo = lambda x, y, s: g_undo(x, y, s, True)
+ICON_SETS = [
+    # tool bar (35 x 35) and the spare tools of the same family
+    ("Cursor", 35, 35, g_cursor, 0.12, TOOL),
+    ("Pencil", 35, 35, g_pencil, 0.12, TOOL),
+    ("VelocityBrush", 35, 35, g_velocity, 0.12, TOOL),
+    ("LegatoBrush", 35, 35, g_legato, 0.12, TOOL),
+    ("StaccatoBrush", 35, 35, g_staccato, 0.12, TOOL),
+    ("DeleteOverlaps", 35, 35, g_overlaps, 0.12, TOOL),
+    # undo and redo (22 x 21): on = a step is available, off = none, pressed = held
+    ("ArpUndo", 22, 21, undo, 0.06, {"On": "on", "Off": "off", "Pressed": "pressed"}),
+    ("ArpRedo", 22, 21, redo, 0.06, {"On": "on", "Off": "off", "Pressed": "pressed"}),
+    # multiply switch of the length module (33 x 33)
+    ("Division", 33, 33, g_division, 0.12, {"On": "on", "Off": "off", "OnHover": "onhover", "OffHover": "hover"}),
+    # quantize button (25 x 25), a click button
+    ("Quantize", 25, 25, g_quantize, 0.06, CLICK),
+    # load button of the MIDI-file player (24.7 x 23.1): shows On while held
+    ("FolderButton", 24.7, 23.1, g_folder, 0.05, {"Off": "off", "Hover": "hover", "On": "onpressed"}),
+    # spare toggles
+    ("Link", 30, 30, g_link, 0.12, TOOL),
+    ("OscBypass", 21, 21, g_power, 0.06, TOOL),
+    ("SettingsButton", 28, 26.4, g_gear, 0.06, TOOL),
+]
+for base, w, h, glyph, pad, states in ICON_SETS:
+    for ending, state in states.items():
+        icon_button(base + ending + ".svg", w, h, state, glyph, pad=pad)
+for ending, state, glyph in (("Off", "off", lock_open), ("OffHover", "hover", lock_open), ("On", "on", lock_closed),
+                             ("OnHover", "onhover", lock_closed)):
+    icon_button("Lock" + ending + ".svg", 30, 30, state, glyph)
 
 
 def word_button(name, w, h, state, word, size_k=0.42):
-    @picture(name, w, h)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h)
+    def build(svg):
         px, py = w * 0.06, h * 0.12
         gc, ga, dy = body(svg, state, px, py, w - 2 * px, h - 2 * py, CORNER)
         svg.add(path(face("Orbitron-Bold.ttf").centred(word, w / 2, h / 2 + dy, h * size_k, h * 0.04),
                      fill=gc, fo=ga))
-        return svg
 
 
 # Clear-all (75 x 36): a click button.
@@ -501,9 +499,8 @@ word_button("ClearAllPressed.svg", 75, 36, "pressed", "CLEAR", 0.36)
 
 # Plain toggle (25 x 25): a round lamp. Off dim ring, hover lit ring, on filled with glow.
 def lamp(name, state, w=25, h=25):
-    @picture(name, w, h)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h)
+    def build(svg):
         cx, cy, r = w / 2, h / 2, min(w, h) * 0.30
         fill, fa, frame, fra, gc, ga, gl, inset = STATES[state]
         if gl:
@@ -512,7 +509,6 @@ def lamp(name, state, w=25, h=25):
                                                  (1, mix(fill, (0, 0, 0), 0.3), fa)], 0, cy - r, 0, cy + r),
                        stroke=frame, sw=1.4, so=fra))
         svg.add(circle(cx, cy, r * 0.42, fill=gc, fo=ga * (1.0 if gl else 0.55)))
-        return svg
 
 
 lamp("ToggleOff.svg", "off")
@@ -522,9 +518,8 @@ lamp("ToggleOn.svg", "on")
 
 # Slide switches: INPUT (95 x 28.5) and retrigger (95.7 x 28.5).  On: knob right on a lit track.
 def slide(name, w, h, on, hover, label_on, label_off):
-    @picture(name, w, h)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h)
+    def build(svg):
         px, py = h * 0.16, h * 0.16
         tw, th = w - 2 * px, h - 2 * py
         r = th / 2
@@ -546,7 +541,6 @@ def slide(name, w, h, on, hover, label_on, label_off):
         tx = px + (tw - 2 * r) / 2 if on else px + 2 * r + (tw - 2 * r) / 2
         svg.add(path(face("Orbitron-Bold.ttf").centred(word, tx, py + th / 2, th * 0.42, th * 0.05),
                      fill=TEXT, fo=1.0 if on else (0.75 if hover else 0.42)))
-        return svg
 
 
 slide("InputOn.svg", 95, 28.5, True, False, "MIDI IN", "PLAYER")
@@ -563,9 +557,8 @@ slide("RetriggerOffHover.svg", 95.7, 28.5, False, True, "ON", "OFF")
 def page_switch(name, down, hover):
     w, h = 38, 36.3
 
-    @picture(name, w, h)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h)
+    def build(svg):
         tw, th = w * 0.36, h * 0.82
         tx, ty = (w - tw) / 2, (h - th) / 2
         if hover:
@@ -592,7 +585,6 @@ def page_switch(name, down, hover):
         for i in range(3):
             yy = h * 0.70 + (i - 1) * 2.6
             svg.add(line(rx - 3, yy, rx + 3, yy, stroke=TEXT, sw=1.0, so=dn_a))
-        return svg
 
 
 page_switch("SynthSwitchOff.svg", False, False)
@@ -605,9 +597,8 @@ page_switch("SynthSwitchOnHover.svg", True, True)
 def sync_free(name, free, hover):
     w, h = 60.7, 29.9
 
-    @picture(name, w, h)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h)
+    def build(svg):
         px, py = 2.5, 4.5
         bw, bh = w - 2 * px, h - 2 * py
         svg.add(rrect(px, py, bw, bh, CORNER, fill=PANEL_LO, fo=0.9, stroke=TEXT if hover else FRAME, sw=1.2,
@@ -624,7 +615,6 @@ def sync_free(name, free, hover):
                      fo=1.0 if not free else (0.7 if hover else 0.42)))
         svg.add(path(fo.centred("FREE", px + 3 * bw / 4, h / 2, bh * 0.36, 0.3), fill=TEXT,
                      fo=1.0 if free else (0.7 if hover else 0.42)))
-        return svg
 
 
 sync_free("DelayTimeModeFree.svg", True, False)
@@ -642,15 +632,13 @@ icon_button("PlayOn.svg", 55, 29.7, "on", g_play, fill_glyph=True, pad=0.1)
 def cross_pic(name, hover):
     w, h = 13.5, 17.8
 
-    @picture(name, w, h)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h)
+    def build(svg):
         s = w * 0.95
         if hover:
             svg.add(circle(w / 2, h / 2, w * 0.48, fill=svg.rad([(0, ACCENT, 0.6), (1, ACCENT, 0)], w / 2, h / 2, w * 0.48)))
         draw_glyph(svg, g_cross(w / 2 - s / 2, h / 2 - s / 2, s, 0.22), TEXT if hover else TEXT,
                    1.0 if hover else 0.45)
-        return svg
 
 
 cross_pic("DeleteButtonOff.svg", False)
@@ -661,11 +649,9 @@ cross_pic("DeleteButtonHover.svg", True)
 def rect_button(name, state):
     w, h = 250, 70
 
-    @picture(name, w, h)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h)
+    def build(svg):
         body(svg, state, 8, 8, w - 16, h - 16, CORNER * 2)
-        return svg
 
 
 rect_button("RectangleButtonOff.svg", "off")
@@ -677,9 +663,8 @@ rect_button("RectangleButtonPressed.svg", "pressed")
 def chevron(name, right, state, style="plate"):
     w, h = 30, 40
 
-    @picture(name, w, h)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h)
+    def build(svg):
         fill, fa, frame, fra, gc, ga, gl, inset = STATES[state]
         cx, cy = w / 2, h / 2
         if style == "plate":
@@ -698,7 +683,6 @@ def chevron(name, right, state, style="plate"):
                 svg.add(ellipse(cx, cy, w * 0.46, h * 0.40,
                                 fill=svg.rad([(0, ACCENT, 0.45), (1, ACCENT, 0)], cx, cy, w * 0.46, 1, h * 0.40 / (w * 0.46))))
             svg.add(path(poly(pts), fill=colour[0], fo=colour[1], stroke=colour[0], sw=1.2, so=colour[1]))
-        return svg
 
 
 for side, right in (("Next", True), ("Prev", False)):
@@ -723,44 +707,37 @@ def knob_face(svg, cx, cy, r):
     svg.add(circle(cx, cy, r * 0.92, stroke=(255, 255, 255), sw=0.6, so=0.10))
 
 
-@picture("ArpKnobBack2.svg", 80, 80)
-def _():
-    svg = Svg(80, 80)
+@drawn("ArpKnobBack2.svg", 80, 80)
+def _(svg):
     knob_face(svg, 40, 40, 39)
-    return svg
 
 
-@picture("ArpKnobBack.svg", 80, 80)
-def _():
-    svg = Svg(80, 80)
+@drawn("ArpKnobBack.svg", 80, 80)
+def _(svg):
     knob_face(svg, 40, 40, 39)
     for i in range(12):
         a = i * math.pi / 6
         svg.add(line(40 + 30 * math.sin(a), 40 - 30 * math.cos(a), 40 + 35 * math.sin(a), 40 - 35 * math.cos(a),
                      stroke=TEXT, sw=1.0, so=0.25))
-    return svg
 
 
 def handle(name, size, inner, outer, dot=False):
-    @picture(name, size, size)
-    def build():
-        svg = Svg(size, size)
+    @drawn(name, size, size)
+    def build(svg):
         c = size / 2
         if dot:
             svg.add(circle(c, c - outer, size * 0.045, fill=TEXT))
         else:
             svg.add(line(c, c - inner, c, c - outer, stroke=ACCENT, sw=size * 0.075, so=0.35))
             svg.add(line(c, c - inner, c, c - outer, stroke=TEXT, sw=size * 0.04))
-        return svg
 
 
 handle("ArpKnobHandle.svg", 80, 12, 35)
 handle("MiniKnobHandle.svg", 40, 4, 16)
 
 
-@picture("KnobHousing.svg", 80, 80)
-def _():
-    svg = Svg(80, 80)
+@drawn("KnobHousing.svg", 80, 80)
+def _(svg):
     c = 40
     svg.add(circle(c, c, 38, fill=svg.rad([(0, (34, 18, 40), 1), (0.82, (18, 8, 22), 1), (1, (8, 3, 10), 1)], c, c, 38),
                    stroke=FRAME, sw=1.0, so=0.7))
@@ -770,14 +747,11 @@ def _():
         r1, r2 = 33.5, (37 if i % 6 == 0 else 35.5)
         svg.add(line(c + r1 * math.sin(a), c - r1 * math.cos(a), c + r2 * math.sin(a), c - r2 * math.cos(a),
                      stroke=TEXT if i % 6 == 0 else FRAME, sw=0.9, so=0.55))
-    return svg
 
 
-@picture("KnobBackShadow.svg", 80, 80)
-def _():
-    svg = Svg(80, 80)
+@drawn("KnobBackShadow.svg", 80, 80)
+def _(svg):
     svg.add(circle(40, 42, 40, fill=svg.rad([(0, (0, 0, 0), 0.6), (0.75, (0, 0, 0), 0.35), (1, (0, 0, 0), 0)], 40, 42, 40)))
-    return svg
 
 
 @picture("MiniKnobBack.svg", 37.5, 34.7)
@@ -820,72 +794,32 @@ def cap(svg, x, y, w, h, vertical_grip):
         svg.add(line(x + w * 0.2, y + h / 2, x + w * 0.8, y + h / 2, stroke=ACCENT, sw=1.6))
 
 
-@picture("HorizSliderBack.svg", 105.75, 15)
-def _():
-    svg = Svg(105.75, 15)
-    track(svg, 1, 4.5, 103.75, 6)
-    return svg
+# Plain slider parts: a recessed track or a handle cap in a picture of the entry's size.
+for name, w, h, part, args in (
+    ("HorizSliderBack.svg", 105.75, 15, track, (1, 4.5, 103.75, 6)),
+    ("HorizSliderHandle.svg", 11.75, 26.25, cap, (1, 4, 9.75, 18.25, True)),
+    ("ArpSliderHandle.svg", 24, 24.09, cap, (1.5, 6, 21, 12, False)),
+    ("ArpMiniSliderBack.svg", 12, 120, track, (3, 1, 6, 118)),
+    ("ArpMiniSliderHandle.svg", 16, 16, cap, (1, 4.5, 14, 7, False)),
+    ("MiniSliderBack.svg", 12, 120, track, (4, 1, 4, 118)),
+    ("MiniSliderBackHoriz.svg", 120, 12, track, (1, 4, 118, 4)),
+):
+    drawn(name, w, h)((lambda part, args: lambda svg: part(svg, *args))(part, args))
 
 
-@picture("HorizSliderHandle.svg", 11.75, 26.25)
-def _():
-    svg = Svg(11.75, 26.25)
-    cap(svg, 1, 4, 9.75, 18.25, True)
-    return svg
-
-
-@picture("ArpSliderBack.svg", 18, 240.9)
-def _():
-    svg = Svg(18, 240.9)
+@drawn("ArpSliderBack.svg", 18, 240.9)
+def _(svg):
     track(svg, 1, 1, 16, 238.9)
     for i in range(11):
         y = 8 + i * (224.9 / 10)
         svg.add(line(2.5, y, 4.5, y, stroke=FRAME, sw=0.7, so=0.6))
-    return svg
 
 
-@picture("ArpSliderHandle.svg", 24, 24.09)
-def _():
-    svg = Svg(24, 24.09)
-    cap(svg, 1.5, 6, 21, 12, False)
-    return svg
-
-
-@picture("ArpMiniSliderBack.svg", 12, 120)
-def _():
-    svg = Svg(12, 120)
-    track(svg, 3, 1, 6, 118)
-    return svg
-
-
-@picture("ArpMiniSliderHandle.svg", 16, 16)
-def _():
-    svg = Svg(16, 16)
-    cap(svg, 1, 4.5, 14, 7, False)
-    return svg
-
-
-@picture("MiniSliderBack.svg", 12, 120)
-def _():
-    svg = Svg(12, 120)
-    track(svg, 4, 1, 4, 118)
-    return svg
-
-
-@picture("MiniSliderBackHoriz.svg", 120, 12)
-def _():
-    svg = Svg(120, 12)
-    track(svg, 1, 4, 118, 4)
-    return svg
-
-
-@picture("MiniSliderHandle.svg", 14, 14)
-def _():
-    svg = Svg(14, 14)
+@drawn("MiniSliderHandle.svg", 14, 14)
+def _(svg):
     svg.add(circle(7, 7, 5.5, fill=svg.rad([(0, TEXT, 1), (1, (120, 110, 150), 1)], 5.5, 5.5, 7), stroke=(0, 0, 0),
                    sw=0.8, so=0.6))
     svg.add(circle(7, 7, 1.6, fill=ACCENT))
-    return svg
 
 
 # ---------------------------------------------------------------------------------------------
@@ -901,79 +835,62 @@ def panel(svg, x, y, w, h, r=CORNER * 2, alpha=0.55, header=0.0):
                  sw=0.6, so=0.12))
 
 
-@picture("ModuleHeaderBack.svg", 230, 88.5)
-def _():
-    svg = Svg(230, 88.5)
+@drawn("ModuleHeaderBack.svg", 230, 88.5)
+def _(svg):
     panel(svg, 1, 1, 228, 86.5, header=20)
-    return svg
 
 
-@picture("ModuleBack.svg", 470, 247.5)
-def _():
-    svg = Svg(470, 247.5)
+@drawn("ModuleBack.svg", 470, 247.5)
+def _(svg):
     panel(svg, 1, 1, 468, 245.5, alpha=0.45)
-    return svg
 
 
-@picture("ArpParamModuleBack.svg", 1000, 330)
-def _():
-    svg = Svg(1000, 330)
+@drawn("ArpParamModuleBack.svg", 1000, 330)
+def _(svg):
     svg.add(rrect(0, 0, 1000, 330, 0, fill=svg.lin([(0, BG1, 1), (1, BG0, 1)], 0, 0, 0, 330)))
     panel(svg, 15, 74, 470, 247.5, alpha=0.35)
     panel(svg, 485, 74, 470, 247.5, alpha=0.35)
-    return svg
 
 
-@picture("SynthHeaderBack.svg", 460, 74)
-def _():
-    svg = Svg(460, 74)
+@drawn("SynthHeaderBack.svg", 460, 74)
+def _(svg):
     panel(svg, 1, 1, 458, 72, header=22)
-    return svg
 
 
-@picture("ArpHeaderBack.svg", 1000, 70)
-def _():
-    svg = Svg(1000, 70)
+@drawn("ArpHeaderBack.svg", 1000, 70)
+def _(svg):
     svg.add(rrect(0, 0, 1000, 70, 0, fill=svg.lin([(0, BG1, 0.85), (1, BG0, 0.85)], 0, 0, 0, 70)))
     svg.add(line(0, 69, 1000, 69, stroke=FRAME, sw=1.5, so=0.8))
-    return svg
 
 
-@picture("ArpBack.svg", 1000, 427)
-def _():
-    svg = Svg(1000, 427)
+@drawn("ArpBack.svg", 1000, 427)
+def _(svg):
     svg.add(rrect(0, 0, 1000, 427, 0, fill=svg.lin([(0, BG1, 1), (1, BG0, 1)], 0, 0, 0, 427)))
     for i in range(12):
         y = i * 427 / 11
         svg.add(line(47, y, 1000, y, stroke=FRAME, sw=0.6, so=0.25))
-    return svg
 
 
 def tooltip_back(name):
-    @picture(name, 76, 40)
-    def build():
-        svg = Svg(76, 40)
+    @drawn(name, 76, 40)
+    def build(svg):
         svg.add(rrect(1, 1, 74, 38, 8, fill=svg.lin([(0, (58, 30, 66), 0.94), (1, (28, 10, 34), 0.94)], 0, 0, 0, 40),
                       stroke=ACCENT, sw=1.2, so=0.8))
         svg.add(path("M9 2.2L67 2.2", stroke=(255, 255, 255), sw=0.7, so=0.2))
-        return svg
 
 
 tooltip_back("ArpToolTipBack.svg")
 tooltip_back("ToolTipBack.svg")
 
 
-@picture("LengthPad.svg", 40, 35)
-def _():
-    svg = Svg(40, 35)
+@drawn("LengthPad.svg", 40, 35)
+def _(svg):
     svg.add(rrect(1, 1, 38, 33, CORNER, fill=svg.lin([(0, (8, 3, 10), 0.95), (1, (30, 14, 36), 0.95)], 0, 0, 0, 35),
                   stroke=FRAME, sw=1.0, so=0.7))
-    return svg
 
 
-@picture("StepPitch.svg", 45, 427)
-def _():
-    svg = Svg(45, 427)
+@drawn("StepPitch.svg", 45, 427)
+def _(svg):
     rows = 11
     for i in range(rows):
         y = i * 427 / rows
@@ -981,18 +898,15 @@ def _():
         svg.add(rrect(1, y + 1, 43, 427 / rows - 2, 2, fill=(50, 40, 60) if black else (160, 150, 190),
                       fo=0.8 if black else 0.5, stroke=FRAME, sw=0.6, so=0.6))
     svg.add(rrect(1, 5 * 427 / rows + 1, 43, 427 / rows - 2, 2, fill=ACCENT, fo=0.6))
-    return svg
 
 
-@picture("PatternKeyswitch.svg", 900, 35)
-def _():
-    svg = Svg(900, 35)
+@drawn("PatternKeyswitch.svg", 900, 35)
+def _(svg):
     svg.add(rrect(0.5, 0.5, 899, 34, CORNER, fill=PANEL_LO, fo=0.8, stroke=FRAME, sw=1, so=0.6))
     for i in range(16):
         x = 6 + i * 55.5
         svg.add(rrect(x, 5, 50, 25, 3, fill=ACCENT if i == 0 else PANEL_HI, fo=0.8 if i == 0 else 0.6,
                       stroke=FRAME, sw=0.8, so=0.6))
-    return svg
 
 
 @picture("Resizer.svg", 50, 50)
@@ -1004,11 +918,9 @@ def _():
     return svg
 
 
-@picture("TuneFork.svg", 30, 30)
-def _():
-    svg = Svg(30, 30)
+@drawn("TuneFork.svg", 30, 30)
+def _(svg):
     draw_glyph(svg, g_fork(0, 0, 30), TEXT, 0.8)
-    return svg
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1034,44 +946,35 @@ def orbit(svg, cx, cy, rx, ry, alpha=1.0, sw=1.5):
     svg.add(circle(px, py, sw * 1.6, fill=TEXT, fo=alpha))
 
 
-@picture("OrvexLogo.svg", 400, 100)
-def _():
-    svg = Svg(400, 100)
+@drawn("OrvexLogo.svg", 400, 100)
+def _(svg):
     orbit(svg, 200, 50, 190, 30, 0.8, 2.2)
     wordmark(svg, 200, 50, 58)
-    return svg
 
 
-@picture("OrvexLogoSmall.svg", 60, 60)
-def _():
-    svg = Svg(60, 60)
+@drawn("OrvexLogoSmall.svg", 60, 60)
+def _(svg):
     orbit(svg, 30, 30, 27, 11, 1.0, 1.4)
     svg.add(path(face("Orbitron-Black.ttf").centred("O", 30, 30, 30), fill=TEXT))
-    return svg
 
 
-@picture("BrinlodeLogo.svg", 160, 34.3)
-def _():
-    svg = Svg(160, 34.3)
+@drawn("BrinlodeLogo.svg", 160, 34.3)
+def _(svg):
     fo = face("Orbitron-Bold.ttf")
     # a small diamond mark, then the name
     cx, cy = 12, 17.15
     svg.add(path(poly([(cx, cy - 9), (cx + 8, cy), (cx, cy + 9), (cx - 8, cy)]), stroke=ACCENT, sw=1.6))
     svg.add(path(poly([(cx, cy - 4), (cx + 3.6, cy), (cx, cy + 4), (cx - 3.6, cy)]), fill=TEXT))
     svg.add(path(fo.path("BRINLODE", 26, cy + fo.cap * 15 / fo.upm / 2, 15, 1.6), fill=TEXT))
-    return svg
 
 
-@picture("SwingRefText.svg", 120, 40)
-def _():
-    svg = Svg(120, 40)
+@drawn("SwingRefText.svg", 120, 40)
+def _(svg):
     svg.add(path(face("Orbitron-Bold.ttf").centred("SWING REF", 60, 20, 14, 1.0), fill=TEXT, fo=0.9))
-    return svg
 
 
-@picture("AboutText.svg", 600, 260)
-def _():
-    svg = Svg(600, 260)
+@drawn("AboutText.svg", 600, 260)
+def _(svg):
     mb = face("Montserrat-SemiBold.ttf")
     mr = face("Montserrat-Regular.ttf")
     lines = [
@@ -1086,22 +989,19 @@ def _():
     for fo, size, t, a in lines:
         svg.add(path(fo.path(t, 300, y, size, 0, "middle"), fill=TEXT, fo=a))
         y += size * 2.0
-    return svg
 
 
 # Social links: neutral pictograms on a round plate (speech bubble, camera, person, play, chat).
 
 def social(name, w, h, draw):
-    @picture(name, w, h)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h)
+    def build(svg):
         cx, cy = w / 2, h / 2
         r = min(w, h) / 2 - 1
         svg.add(rrect(cx - (w / 2 - 1), cy - r, w - 2, 2 * r, r, fill=svg.lin([(0, PANEL_HI, 0.9), (1, PANEL_LO, 0.9)],
                                                                            0, cy - r, 0, cy + r),
                       stroke=FRAME, sw=1.0, so=0.8))
         draw(svg, cx, cy, r * 0.62)
-        return svg
 
 
 def s_bubble(svg, cx, cy, s):
@@ -1165,12 +1065,10 @@ def stars(svg, w, h, seed, count, haze=True, vector=True):
         svg.add(circle(x, y, r, fill=col, fo=a))
 
 
-@picture("GalaxyBack.svg", 1000, 1000)
-def _():
-    svg = Svg(1000, 1000)
+@drawn("GalaxyBack.svg", 1000, 1000)
+def _(svg):
     svg.add(rrect(0, 0, 1000, 1000, 0, fill=svg.rad([(0, BG1, 1), (1, BG0, 1)], 500, 420, 760)))
     stars(svg, 1000, 1000, 11, 260)
-    return svg
 
 
 # ---------------------------------------------------------------------------------------------
@@ -1230,46 +1128,38 @@ def _():
 
 
 def strip(name, w, h, alpha, stroke_bottom=True, stroke_top=False, scale=1.0):
-    @picture(name, w, h, scale)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h, scale)
+    def build(svg):
         svg.add(rrect(0, 0, w, h, 0, fill=svg.lin([(0, (42, 16, 50), alpha), (1, (18, 6, 22), alpha)], 0, 0, 0, h)))
         if stroke_top:
             svg.add(line(0, 0.75, w, 0.75, stroke=FRAME, sw=1.5, so=0.8))
         if stroke_bottom:
             svg.add(line(0, h - 0.75, w, h - 0.75, stroke=FRAME, sw=1.5, so=0.85))
             svg.add(line(0, h - 2.2, w, h - 2.2, stroke=ACCENT, sw=1.0, so=0.25))
-        return svg
 
 
 strip("HeaderBackStroke.png", 1000, 70, 0.82)
 strip("ArpHeaderBack.png", 1000, 70, 0.95, stroke_bottom=False)
 
 
-@picture("PreviewBack.png", 1000, 120)
-def _():
-    svg = Svg(1000, 120)
+@drawn("PreviewBack.png", 1000, 120)
+def _(svg):
     svg.add(rrect(0, 0, 1000, 120, 0, fill=svg.lin([(0, (10, 3, 12), 0.75), (0.5, (24, 8, 30), 0.75),
                                                     (1, (10, 3, 12), 0.75)], 0, 0, 0, 120)))
     svg.add(line(0, 0.75, 1000, 0.75, stroke=DIVIDER, sw=1.5))
     svg.add(line(0, 119.25, 1000, 119.25, stroke=DIVIDER, sw=1.5))
-    return svg
 
 
-@picture("ToolbarShine.png", 1000, 76)
-def _():
-    svg = Svg(1000, 76)
+@drawn("ToolbarShine.png", 1000, 76)
+def _(svg):
     svg.add(rrect(0, 0, 1000, 38, 0, fill=svg.lin([(0, (255, 255, 255), 0.10), (1, (255, 255, 255), 0)], 0, 0, 0, 38)))
     svg.add(ellipse(500, 0, 420, 16, fill=svg.rad([(0, ACCENT, 0.22), (1, ACCENT, 0)], 500, 0, 420, 1, 16 / 420)))
-    return svg
 
 
-@picture("ARPBack.png", 202, 71, 2)
-def _():
-    svg = Svg(202, 71)
+@drawn("ARPBack.png", 202, 71, 2)
+def _(svg):
     svg.add(rrect(1, 1, 200, 69, CORNER * 2, fill=svg.lin([(0, (48, 18, 56), 0.9), (1, (20, 6, 24), 0.9)], 0, 0, 0, 71),
                   stroke=FRAME, sw=1.2, so=0.7))
-    return svg
 
 
 def bottom_back(svg, w, h):
@@ -1280,11 +1170,9 @@ def bottom_back(svg, w, h):
         svg.add(circle(x, y, 0.4 + rnd.random() ** 3, fill=TEXT, fo=0.1 + rnd.random() * 0.3))
 
 
-@picture("ArpParamModuleBack.png", 1000, 330)
-def _():
-    svg = Svg(1000, 330)
+@drawn("ArpParamModuleBack.png", 1000, 330)
+def _(svg):
     bottom_back(svg, 1000, 330)
-    return svg
 
 
 @picture("ModuleBack.png", 1000, 330)
@@ -1298,21 +1186,17 @@ def _():
     return svg
 
 
-@picture("BottomBack2.png", 1000, 330)
-def _():
-    svg = Svg(1000, 330)
+@drawn("BottomBack2.png", 1000, 330)
+def _(svg):
     svg.add(line(0, 1, 1000, 1, stroke=FRAME, sw=2, so=0.8))
     svg.add(rrect(0, 300, 1000, 30, 0, fill=svg.lin([(0, (0, 0, 0), 0), (1, (0, 0, 0), 0.45)], 0, 300, 0, 330)))
-    return svg
 
 
-@picture("Shine.png", 1000, 330)
-def _():
-    svg = Svg(1000, 330)
+@drawn("Shine.png", 1000, 330)
+def _(svg):
     blur = svg.blur(18)
     svg.add(ellipse(250, 80, 230, 26, fill=(255, 255, 255), fo=0.07, extra='filter="%s"' % blur))
     svg.add(ellipse(720, 80, 230, 26, fill=(255, 255, 255), fo=0.07, extra='filter="%s"' % blur))
-    return svg
 
 
 def screen(svg, w, h):
@@ -1324,70 +1208,54 @@ def screen(svg, w, h):
     svg.add(path("M%s 2.4L%s 2.4" % (f(r), f(w - r)), stroke=(255, 255, 255), sw=0.8, so=0.12))
 
 
-@picture("MidiPlayerScreen.png", 410, 49.5, 2)
-def _():
-    svg = Svg(410, 49.5)
+@drawn("MidiPlayerScreen.png", 410, 49.5, 2)
+def _(svg):
     screen(svg, 410, 49.5)
-    return svg
 
 
-@picture("OSCSelectorScreen.png", 128.4, 23.4, 3)
-def _():
-    svg = Svg(128.4, 23.4)
+@drawn("OSCSelectorScreen.png", 128.4, 23.4, 3)
+def _(svg):
     screen(svg, 128.4, 23.4)
-    return svg
 
 
-@picture("SynthNumPad.png", 40, 37.4, 3)
-def _():
-    svg = Svg(40, 37.4)
+@drawn("SynthNumPad.png", 40, 37.4, 3)
+def _(svg):
     screen(svg, 40, 37.4)
-    return svg
 
 
-@picture("KnobBackShadow.png", 80, 80, 2)
-def _():
-    svg = Svg(80, 80)
+@drawn("KnobBackShadow.png", 80, 80, 2)
+def _(svg):
     svg.add(circle(40, 43, 34, fill=(0, 0, 0), fo=0.6, extra='filter="%s"' % svg.blur(4)))
-    return svg
 
 
-@picture("OrvexLogo.png", 90, 52.5, 3)
-def _():
-    svg = Svg(90, 52.5)
+@drawn("OrvexLogo.png", 90, 52.5, 3)
+def _(svg):
     orbit(svg, 45, 19, 40, 11, 1.0, 1.3)
     svg.add(circle(45, 19, 8.5, fill=svg.rad([(0, (250, 220, 255), 1), (0.5, ACCENT_HI, 1), (1, ACCENT_LO, 1)],
                                               42.5, 16.5, 10)))
     wordmark(svg, 45, 43.5, 13.5)
-    return svg
 
 
-@picture("OpacityOrvex.png", 1500, 500)
-def _():
-    svg = Svg(1500, 500)
+@drawn("OpacityOrvex.png", 1500, 500)
+def _(svg):
     orbit(svg, 750, 250, 700, 150, 0.13, 7)
     wordmark(svg, 750, 250, 230, alpha=0.07)
-    return svg
 
 
-@picture("OrvexStandaloneIcon.png", 256, 256)
-def _():
-    svg = Svg(256, 256)
+@drawn("OrvexStandaloneIcon.png", 256, 256)
+def _(svg):
     svg.add(rrect(8, 8, 240, 240, 48, fill=svg.rad([(0, (60, 20, 74), 1), (1, BG0, 1)], 110, 90, 220),
                   stroke=FRAME, sw=4, so=0.8))
     orbit(svg, 128, 128, 104, 40, 1.0, 5)
     svg.add(circle(128, 128, 34, fill=svg.rad([(0, (250, 220, 255), 1), (0.5, ACCENT_HI, 1), (1, ACCENT_LO, 1)],
                                                118, 118, 40)))
-    return svg
 
 
 def png_button(name, word, state):
-    @picture(name, 250, 70)
-    def build():
-        svg = Svg(250, 70)
+    @drawn(name, 250, 70)
+    def build(svg):
         gc, ga, dy = body(svg, state, 8, 8, 234, 54, CORNER * 2)
         svg.add(path(face("Orbitron-Bold.ttf").centred(word, 125, 35 + dy, 17, 1.5), fill=gc, fo=ga))
-        return svg
 
 
 png_button("ManualButtonOff.png", "VIEW MANUAL", "off")
@@ -1412,14 +1280,12 @@ png_arrow("ArpPrevArrowPressed.png", False, "pressed")
 
 
 def panel_png(name, w, h, scale=1.0, title=None):
-    @picture(name, w, h, scale)
-    def build():
-        svg = Svg(w, h)
+    @drawn(name, w, h, scale)
+    def build(svg):
         panel(svg, 1, 1, w - 2, h - 2, alpha=0.6, header=min(22, h * 0.2))
         if title:
             svg.add(path(face("Orbitron-Bold.ttf").centred(title, w / 2, min(22, h * 0.2) / 2 + 2, 9, 1.2),
                          fill=(150, 100, 150)))
-        return svg
 
 
 panel_png("DelayBack.png", 186, 242, 1, "DELAY")
@@ -1429,31 +1295,25 @@ panel_png("OSCBack.png", 461, 74, 1)
 panel_png("SynthBack.png", 470, 247.5, 1)
 
 
-@picture("MIDISynthBack.png", 470, 247.5)
-def _():
-    svg = Svg(470, 247.5)
+@drawn("MIDISynthBack.png", 470, 247.5)
+def _(svg):
     svg.add(rrect(0, 0, 470, 247.5, CORNER * 2, fill=svg.lin([(0, BG1, 0.9), (1, BG0, 0.9)], 0, 0, 0, 247.5)))
     rnd = random.Random(5)
     for i in range(60):
         svg.add(circle(rnd.uniform(0, 470), rnd.uniform(0, 247.5), 0.4 + rnd.random() ** 3, fill=TEXT,
                        fo=0.15 + rnd.random() * 0.4))
-    return svg
 
 
-@picture("MIDISynthText.png", 300, 60, 2)
-def _():
-    svg = Svg(300, 60)
+@drawn("MIDISynthText.png", 300, 60, 2)
+def _(svg):
     svg.add(path(face("Orbitron-Bold.ttf").centred("MIDI SYNTH", 150, 30, 30, 3), fill=TEXT))
-    return svg
 
 
 # Brush cursors: 32 x 32 pixels at scale 1, hot spot (5, 5) at the tip.
 def cursor_png(name, draw):
-    @picture(name, 32, 32)
-    def build():
-        svg = Svg(32, 32)
+    @drawn(name, 32, 32)
+    def build(svg):
         draw(svg)
-        return svg
 
 
 def _pencil_cursor(svg):
