@@ -1,5 +1,6 @@
 #include "ToolkitTestSupport.h"
 
+#include "tests/engine/RenderExpect.h"
 #include "ui/toolkit/sequencer/NotePlayHeadListener.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +19,7 @@ public:
     void paint (juce::Graphics&) override {}
 };
 
-Kelo::Sequencer::TimedEvent note (double start, double length)
-{
-    Kelo::Sequencer::TimedEvent e;
-    e.time = { start, length };
-    e.event.noteNum = 64;
-    e.enabled = true;
-    return e;
-}
+using Kelo::Check::step;
 
 /** Two touching notes, [0.25, 0.5) and [0.5, 0.75), and a note of zero length at 0.8. */
 class PlayHeadTest : public testing::Test
@@ -33,7 +27,7 @@ class PlayHeadTest : public testing::Test
 protected:
     PlayHeadTest()
     {
-        sequencer.steps = { note (0.25, 0.25), note (0.5, 0.25), note (0.8, 0.0) };
+        sequencer.steps = { step (0.25, 0.25, 64), step (0.5, 0.25, 64), step (0.8, 0.0, 64) };
         for (size_t i = 0; i < 3; ++i)
             listeners.push_back (std::make_unique<NotePlayHeadIndexListener> (sequencer, i, boxes[i]));
     }
