@@ -186,7 +186,12 @@ TEST (DropDownHolder, DismissingRunsOnDoneAndADeadHolderIsNotTouched)
     addMenuItem (menu, "Entry", [] {});
 
     int done = 0;
+    const int childrenBefore = editor.getNumChildComponents();
     DropDownMenu::Helpers::show (Ref (owner), menu, [&] { ++done; });
+    // The menu opens inside the container, in the container's menu look.
+    ASSERT_EQ (editor.getNumChildComponents(), childrenBefore + 1);
+    auto* window = editor.getChildComponent (childrenBefore);
+    EXPECT_EQ (&window->getLookAndFeel(), &editor.popupLook);
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE (TK::runMessageLoopUntil ([&] { return done == 1; }));
 
