@@ -132,3 +132,12 @@ TEST_F (Images, ImagesTakeNoClicksAndAlphaZeroDrawsNothing)
     }
     EXPECT_EQ (target.getPixelAt (4, 4).getAlpha(), 0);
 }
+
+TEST_F (Images, ADrawingWithoutExtentIsPaintedUntransformed)
+{
+    juce::DrawableComposite empty;
+    empty.setContentArea ({});
+    SVGPainter painter (empty, 36);
+    painter.setSize (50, 50);
+    EXPECT_TRUE (painter.transform.isIdentity());
+}

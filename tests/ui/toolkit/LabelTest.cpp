@@ -247,3 +247,9 @@ TEST (ParamValueLifetime, ALabelDeletedByItsOwnCommitIsNotTouchedAgain)
     EXPECT_FALSE (closed);
     TK::runMessageLoopFor (20);
 }
+
+TEST (StringEditorLook, TheCaretIsWhite)
+{
+    std::unique_ptr<juce::CaretComponent> caret (StringEditorLnF::get().createCaretComponent (nullptr));
+    EXPECT_EQ (caret->findColour (juce::CaretComponent::caretColourId), juce::Colours::white);
+}
