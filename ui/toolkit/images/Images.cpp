@@ -1,0 +1,232 @@
+#include "ui/toolkit/images/Images.h"
+
+#include "ui/toolkit/widgets/Widget.h"
+
+namespace Kelo::GUI
+{
+namespace Helpers
+{
+namespace
+{
+WarningSink& currentSink()
+{
+    static WarningSink sink;
+    return sink;
+}
+} // namespace
+
+void showWarning (const juce::String& message)
+{
+    if (auto& sink = currentSink())
+    {
+        sink (message);
+        return;
+    }
+
+    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                      .withTitle ("Warning")
+                                      .withMessage (message)
+                                      .withButton ("OK"),
+                                  nullptr);
+}
+
+ScopedWarningSink::ScopedWarningSink (WarningSink sink) : previous (std::move (currentSink()))
+{
+    currentSink() = std::move (sink);
+}
+
+ScopedWarningSink::~ScopedWarningSink()
+{
+    currentSink() = std::move (previous);
+}
+} // namespace Helpers
+
+namespace
+{
+juce::Image decode (const Binaries::BinaryInfo& info)
+{
+    if (info.data == nullptr || info.size <= 0)
+        return {};
+    return juce::ImageCache::getFromMemory (info.data, info.size);
+}
+
+juce::String toText (const Binaries::BinaryInfo& info)
+{
+    return juce::String::createStringFromData (info.data, info.size);
+}
+} // namespace
+
+//==============================================================================
+ImageComponent::ImageComponent (const juce::String& resourceName, const juce::String& group)
+{
+    setInterceptsMouseClicks (false, false);
+    image = decode (Binaries::getResource (resourceName, group));
+
+    if (! image.isValid())
+        Helpers::showWarning ("Missing image " + resourceName);
+
+    repaint();
+}
+
+ImageComponent::ImageComponent (const juce::Image& decoded) : image (decoded)
+{
+    setInterceptsMouseClicks (false, false);
+    repaint();
+}
+
+void ImageComponent::setPlacement (int newPlacement)
+{
+    placement = newPlacement;
+    repaint();
+}
+
+void ImageComponent::paint (juce::Graphics& g)
+{
+    if (getAlpha() <= 0.0f || ! image.isValid())
+        return;
+
+    g.setOpacity (1.0f);
+    g.drawImage (image, getLocalBounds().toFloat(), juce::RectanglePlacement (placement));
+}
+
+void ImageComponent::resized()
+{
+    repaint();
+}
+
+//==============================================================================
+SVGPainter::SVGPainter (juce::Drawable& d, int p) : drawable (d), placement (p)
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+void SVGPainter::setPlacement (int newPlacement)
+{
+    placement = newPlacement;
+    resized();
+    repaint();
+}
+
+void SVGPainter::resized()
+{
+    juce::Rectangle<float> source;
+    if (auto* composite = dynamic_cast<juce::DrawableComposite*> (&drawable))
+        source = composite->getContentArea();
+    else
+        source = drawable.getDrawableBounds();
+
+    transform = source.isEmpty() ? juce::AffineTransform()
+                                 : juce::RectanglePlacement (placement).getTransformToFit (source, getLocalBounds().toFloat());
+}
+
+void SVGPainter::paint (juce::Graphics& g)
+{
+    drawable.draw (g, 1.0f, transform);
+}
+
+//==============================================================================
+SVGImage::SVGImage()
+{
+    // Until a drawing arrives the image takes clicks like any component.
+}
+
+SVGImage::SVGImage (const juce::String& resourceName, const juce::String& group)
+{
+    const auto info = Binaries::getResource (resourceName, group);
+    if (info.data == nullptr)
+    {
+        Helpers::showWarning ("Missing Resource: " + resourceName);
+        return;
+    }
+    loadFromResource (info);
+}
+
+SVGImage::~SVGImage()
+{
+    painterHolder.comp.reset();
+}
+
+bool SVGImage::loadFromResource (const Binaries::BinaryInfo& info)
+{
+    auto xml = juce::parseXML (toText (info));
+    if (xml == nullptr)
+        return false;
+
+    auto parsed = juce::Drawable::createFromSVG (*xml);
+    if (parsed == nullptr)
+        return false;
+
+    setPaintingIsUnclipped (true);
+    addAndMakeVisible (painterHolder);
+    setInterceptsMouseClicks (false, false);
+    setBufferedToImage (true);
+    drawable = std::move (parsed);
+    makePainter();
+    return true;
+}
+
+void SVGImage::makePainter()
+{
+    painterHolder.comp.reset();
+    painterHolder.compChanged();
+    painterHolder.comp = std::make_unique<SVGPainter> (*drawable, placement);
+    painterHolder.compChanged();
+}
+
+void SVGImage::setPlacement (int newPlacement)
+{
+    placement = newPlacement;
+    if (auto* p = getPainter())
+        p->setPlacement (newPlacement);
+    repaint();
+}
+
+void SVGImage::resized()
+{
+    if (painterHolder.getParentComponent() != nullptr)
+        fillArea (painterHolder, getLocalBounds().toFloat());
+}
+
+//==============================================================================
+DynamicImage::DynamicImage (const Binaries::Resource& resource, int newPlacement)
+{
+    setInterceptsMouseClicks (false, false);
+
+    const auto& name = resource.name;
+    if (name.isEmpty())
+        return;
+
+    if (name.endsWith (".svg"))
+    {
+        auto svg = std::make_unique<SVGImage>();
+        if (! Binaries::hasResource (resource) || ! svg->loadFromResource (Binaries::getResource (resource)))
+            Helpers::showWarning ("Missing Resource: " + name);
+        svg->setPlacement (newPlacement);
+        child = std::move (svg);
+    }
+    else
+    {
+        juce::Image decoded;
+        if (Binaries::hasResource (resource))
+            decoded = decode (Binaries::getResource (resource)); // undecodable: empty, no warning
+        else
+            Helpers::showWarning ("Missing image " + name);
+
+        auto image = std::make_unique<ImageComponent> (decoded);
+        image->setPlacement (newPlacement);
+        child = std::move (image);
+    }
+
+    placement = newPlacement;
+    child->repaint();
+    addAndMakeVisible (*child);
+}
+
+void DynamicImage::resized()
+{
+    if (child != nullptr)
+        fillArea (*child, getLocalBounds().toFloat());
+}
+
+} // namespace Kelo::GUI

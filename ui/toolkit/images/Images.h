@@ -1,0 +1,112 @@
+#pragma once
+
+#include "core/resources/BinaryRegistry.h"
+#include "ui/toolkit/popups/Popups.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// Message thread only. The pictures load in the constructors and never again.
+
+namespace Kelo::GUI
+{
+namespace Helpers
+{
+/** Reports a missing picture. By default an asynchronous warning box ("Warning", the message,
+    one "OK" button); returns at once. */
+void showWarning (const juce::String& message);
+
+using WarningSink = std::function<void (const juce::String&)>;
+
+/** Sends every warning to sink instead of a box, until the object dies (tests, headless
+    tools). Not nestable across threads: message thread only. */
+class ScopedWarningSink
+{
+public:
+    explicit ScopedWarningSink (WarningSink sink);
+    ~ScopedWarningSink();
+
+    ScopedWarningSink (const ScopedWarningSink&) = delete;
+    ScopedWarningSink& operator= (const ScopedWarningSink&) = delete;
+
+private:
+    WarningSink previous;
+};
+} // namespace Helpers
+
+/** A raster picture of the registry, drawn into the component with its placement. */
+class ImageComponent : public juce::Component, public juce::SettableTooltipClient
+{
+public:
+    /** Warns "Missing image " and the name when the file is missing or does not decode. */
+    explicit ImageComponent (const juce::String& resourceName, const juce::String& group = "BinaryData");
+    /** An already decoded picture (possibly invalid), without a warning. */
+    explicit ImageComponent (const juce::Image& decoded);
+
+    void setPlacement (int newPlacement);
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    int placement = juce::RectanglePlacement::stretchToFit;
+    juce::Image image;
+};
+
+/** Paints a drawing it does not own, fitted with its placement. */
+class SVGPainter : public juce::Component
+{
+public:
+    SVGPainter (juce::Drawable& drawable, int placement);
+
+    void setPlacement (int newPlacement);
+    void resized() override;
+    void paint (juce::Graphics& g) override;
+
+    juce::Drawable& drawable;
+    int placement;
+    juce::AffineTransform transform;
+};
+
+/** A vector picture of the registry, buffered to an image so repaints copy pixels. */
+class SVGImage : public juce::Component
+{
+public:
+    SVGImage (const juce::String& resourceName, const juce::String& group);
+    /** Empty: for DynamicImage, which loads through loadFromResource. */
+    SVGImage();
+    ~SVGImage() override;
+
+    /** Parses the resource's bytes; false (and the image stays empty) when they hold no SVG. */
+    bool loadFromResource (const Binaries::BinaryInfo& info);
+
+    void setPlacement (int newPlacement);
+    void resized() override;
+
+    bool hasDrawing() const { return drawable != nullptr; }
+    SVGPainter* getPainter() const { return dynamic_cast<SVGPainter*> (painterHolder.comp.get()); }
+
+    int placement = juce::RectanglePlacement::stretchToFit;
+    std::unique_ptr<juce::Drawable> drawable;
+    // After the drawable: destroyed first, as the painter only points at the drawable.
+    OptionalComp painterHolder;
+
+private:
+    void makePainter();
+};
+
+/** An SVG or raster picture chosen by the name's ending (".svg", exact case). */
+class DynamicImage : public juce::Component
+{
+public:
+    DynamicImage (const Binaries::Resource& resource, int placement = juce::RectanglePlacement::stretchToFit);
+
+    void resized() override;
+
+    juce::Component* getChild() const { return child.get(); }
+
+    int placement = juce::RectanglePlacement::stretchToFit;
+    std::unique_ptr<juce::Component> child;
+};
+
+} // namespace Kelo::GUI

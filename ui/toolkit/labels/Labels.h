@@ -1,0 +1,135 @@
+#pragma once
+
+#include "core/events/SharedTimer.h"
+#include "frame/parameters/Connector.h"
+#include "frame/parameters/ParameterListener.h"
+#include "ui/toolkit/popups/Popups.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+#include <memory>
+
+// Message thread only. Parameters and watched strings may change elsewhere; labels learn of
+// it through their 10 ms polls.
+
+namespace Kelo::GUI
+{
+/** Draws one line of text whose height is relativeHeight times the reference height
+    (Utils::getReferenceBounds), centred vertically in the component, justified across its
+    width and clipped at its sides (never shortened). Leaves that font set on g. */
+void drawRelativeText (juce::Graphics& g, const juce::String& text, const juce::Component& component,
+                       juce::Justification justification, float relativeHeight);
+
+/** A label whose text size follows the window. Paints unclipped; takes clicks unless its
+    owner turns them off. */
+class CustomLabel : public juce::Component
+{
+public:
+    using TextFunc = std::function<juce::String (const juce::String&)>;
+
+    explicit CustomLabel (const juce::String& text = {});
+
+    static TextFunc getDefaultTextFunc();
+
+    /** Stores text, derives displayText through textFunc and repaints. */
+    void setText (const juce::String& newText);
+
+    void paint (juce::Graphics& g) override;
+
+    juce::Colour colour { juce::Colours::white };
+    juce::Font font;
+    juce::Justification justification { juce::Justification::centred };
+    juce::String text;
+    juce::String displayText;
+    float relativeHeight = 0.03f;
+    TextFunc textFunc = getDefaultTextFunc();
+};
+
+/** A label that shows a string owned elsewhere (which must outlive it). */
+class DynamicLabel : public CustomLabel
+{
+public:
+    explicit DynamicLabel (const juce::String& watched);
+
+private:
+    const juce::String* watched;
+    std::unique_ptr<Events::ValueListenerDetails::Base> textListener;
+};
+
+/** Clears a component's look-and-feel before the component or the controller goes, so the
+    shared look can be deleted at shutdown. */
+class LnFController : public juce::ComponentListener
+{
+public:
+    explicit LnFController (juce::Component& guarded);
+    ~LnFController() override;
+
+    void componentBeingDeleted (juce::Component& c) override;
+
+private:
+    void release();
+
+    juce::Component* component;
+};
+
+/** The process-wide look of text editors: JUCE's, with a white caret. */
+class StringEditorLnF : public juce::LookAndFeel_V4
+{
+public:
+    juce::CaretComponent* createCaretComponent (juce::Component* keyFocusOwner) override;
+
+    static StringEditorLnF& get();
+};
+
+/** The text editor a label opens: white centred text in the label's font, no background. */
+class StringEditor : public juce::TextEditor
+{
+public:
+    explicit StringEditor (const juce::Font& font);
+
+    virtual juce::Colour getTextColour() { return textColour; }
+
+    void visibilityChanged() override;
+    void paint (juce::Graphics&) override {}
+
+    juce::Colour textColour { juce::Colours::white };
+
+private:
+    LnFController controller { *this };
+};
+
+namespace Labels
+{
+/** Shows a parameter's value text and lets the user type a new value. */
+class ParamValue : public CustomLabel
+{
+public:
+    explicit ParamValue (const Parameters::Connector& connector);
+    ~ParamValue() override;
+
+    /** Opens a text editor over the label (replacing one already open). Return, Escape and
+        focus loss all apply the typed text through the parameter's setFromText. */
+    void showTextEditor();
+
+    bool isEditorOpen() const { return editorHolder.comp != nullptr; }
+    juce::TextEditor* getEditor() const { return dynamic_cast<juce::TextEditor*> (editorHolder.comp.get()); }
+
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+
+    std::function<std::unique_ptr<juce::TextEditor>()> createEditorFunc;
+    CallbackFunc onEditorClosed;
+    CallbackFunc onEditorShown;
+    std::function<juce::String (float)> getTextFunc;
+    OptionalComp editorHolder;
+    Parameters::Connector connector;
+
+private:
+    void commit (juce::TextEditor* editor);
+
+    std::unique_ptr<Parameters::Listener> listener;
+};
+} // namespace Labels
+
+} // namespace Kelo::GUI
