@@ -262,12 +262,14 @@ TEST (HostState, ExactFlatValuesHoldAfterTheTreeLoadAndWhenTheHostRefreshes)
 
     {
         TestProcessor p;
-        RefreshProbe host (p, p.getParameters()[1]);
+        HostProbe host (p);
+        float valueSeen = -1.0f;
+        host.onRefresh = [&] { valueSeen = valueOf (p, 1); };
         restore (p, blob);
         EXPECT_EQ (p.getTypedState().steps, 2);
         EXPECT_EQ (valueOf (p, 1), exact);
         EXPECT_EQ (host.refreshes, 1);
-        EXPECT_EQ (host.valueSeen, exact);
+        EXPECT_EQ (valueSeen, exact);
     }
 
     // Off the message thread the flat values are in place at once, the tree on the next tick.

@@ -92,18 +92,18 @@ TEST (ProcessorChain, EveryLoadIntoTheStateRefreshesTheHostOnceWithAllFlags)
     for (const auto& c : cases)
     {
         TestProcessor p;
-        RefreshProbe host (p);
+        HostProbe host (p);
         p.getTypedState().loadFromJson ({ { "version", "1.0.3" }, { "Steps", 5 } }, c.context);
         EXPECT_EQ (host.refreshes, 1) << c.name;
-        EXPECT_TRUE (host.allFlags) << c.name;
+        EXPECT_TRUE (reportsEverything (host.lastRefresh)) << c.name;
     }
 
     TestProcessor p;
     const auto blob = save (p);
-    RefreshProbe host (p);
+    HostProbe host (p);
     restore (p, blob);
     EXPECT_EQ (host.refreshes, 1);
-    EXPECT_TRUE (host.allFlags);
+    EXPECT_TRUE (reportsEverything (host.lastRefresh));
 }
 
 TEST (ProcessorChain, WithEditorBuildsItsEditorOverTheProcessor)

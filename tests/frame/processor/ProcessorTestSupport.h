@@ -3,6 +3,7 @@
 #include "frame/parameters/ParamHolder.h"
 #include "frame/processor/Processor.h"
 #include "frame/state/State.h"
+#include "tests/frame/HostProbe.h"
 #include "tests/support/MessageLoop.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,33 +56,11 @@ struct TestState : Audio::Plugin::State<TestParams>
 
 using TestProcessor = Audio::Plugin::Processor<TestState>;
 
-/** Stands in for the host: counts the refreshes the processor asks for. */
-struct RefreshProbe : juce::AudioProcessorListener
+/** All four kinds of change: what a finished load of the state must report. */
+inline bool reportsEverything (const juce::AudioProcessorListener::ChangeDetails& d)
 {
-    explicit RefreshProbe (juce::AudioProcessor& p, juce::AudioProcessorParameter* watch = nullptr)
-        : processor (p), watched (watch)
-    {
-        processor.addListener (this);
-    }
-
-    ~RefreshProbe() override { processor.removeListener (this); }
-
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& d) override
-    {
-        ++refreshes;
-        allFlags = d.latencyChanged && d.parameterInfoChanged && d.programChanged && d.nonParameterStateChanged;
-        if (watched != nullptr)
-            valueSeen = watched->getValue();
-    }
-
-    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-
-    juce::AudioProcessor& processor;
-    juce::AudioProcessorParameter* watched;
-    int refreshes = 0;
-    bool allFlags = false;
-    float valueSeen = -1.0f;
-};
+    return d.latencyChanged && d.parameterInfoChanged && d.programChanged && d.nonParameterStateChanged;
+}
 
 inline std::vector<uint8_t> toBytes (const juce::MemoryBlock& block)
 {
