@@ -1,4 +1,5 @@
 #include "frame/processor/PresetTask.h"
+#include "frame/processor/WithEditor.h"
 #include "tests/frame/processor/ProcessorTestSupport.h"
 
 #include "core/json/Json.h"
@@ -374,4 +375,24 @@ TEST (HostState, ARestoreWaitingWhenTheProcessorIsDeletedNeverRuns)
 
     runMessageLoopFor (50);
     EXPECT_EQ (TestState::treeLoads.load(), loads);
+}
+
+TEST (HostState, ProcessorDeletedOnAnotherThreadWhileItsRestoreMayRunStaysSound)
+{
+    // Hosts and validators restore and delete in quick succession, not always on the message
+    // thread: the deletion either drops the waiting load or waits for the running one.
+    const auto blob = envelope (R"({"version": "1.0.3", "Steps": 3})");
+
+    for (int i = 0; i < 20; ++i)
+    {
+        auto* p = new Audio::Plugin::WithEditor<TestProcessor, juce::GenericAudioProcessorEditor> ();
+        onOtherThreadWhileBlocked ([&] { restore (*p, blob); });
+
+        onOtherThreadWhileRunning ([&] {
+            std::this_thread::sleep_for (std::chrono::milliseconds (i % 12));
+            delete p;
+        });
+
+        EXPECT_FALSE (pending (p));
+    }
 }
