@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <vector>
 
 namespace Kelo::Test
@@ -25,7 +26,14 @@ struct HostProbe : juce::AudioProcessorListener
         changes.push_back ({ index, value });
     }
 
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    /** A refresh of everything the host shows; onRefresh runs inside it, as a host reads then. */
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        ++refreshes;
+        lastRefresh = details;
+        if (onRefresh)
+            onRefresh();
+    }
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override { ++begins; }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override { ++ends; }
 
@@ -40,6 +48,9 @@ struct HostProbe : juce::AudioProcessorListener
     std::vector<Change> changes;
     std::atomic<int> begins { 0 };
     std::atomic<int> ends { 0 };
+    std::atomic<int> refreshes { 0 };
+    ChangeDetails lastRefresh;
+    std::function<void()> onRefresh;
 };
 
 /** Counts what one parameter reports to its own listeners. */

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "core/Ownership.h"
+#include "core/events/Broadcaster.h"
+#include "frame/parameters/ParamList.h"
+#include "frame/processor/SharedBase.h"
+#include "frame/state/StateBase.h"
+
+#include <memory>
+#include <type_traits>
+
+namespace Kelo::Audio::Plugin
+{
+/** The processor part that owns the plug-in state. Construction, in this order: the state
+    (its parameters complete), the afterLoad listener, the host parameters from the state's
+    list, the state's initialisation (folders, factory presets, default preset), the state's
+    back-pointer. So the host's parameter list is complete, and the state holds the default
+    preset, before any host call arrives; the host may then restore its own state.
+
+    Every finished load into the state (preset, undo step, host restore) makes the host
+    refresh everything it shows about the plug-in.
+
+    Built on the thread on which the host creates the plug-in; the state is then the message
+    thread's. StateType derives from StateBase and is default-constructible. */
+template <typename StateType>
+class Base : public SharedBase
+{
+    static_assert (std::is_base_of_v<StateBase, StateType>, "the state derives from StateBase");
+
+public:
+    Base() : ownedState (std::make_unique<StateType>()), typedState (ownedState.get())
+    {
+        stateListener.callback = CallbackFunc ([this] { stateReloaded(); });
+        ownedState->afterLoad.add (stateListener);
+
+        state = ownedState.get();
+
+        if (auto* list = state->getParamList())
+            list->addToProcessor (this);
+
+        state->initialise();
+        state->processor = this;
+        rememberCurrentState();
+    }
+
+    /** The listener goes before the state (member order), the state before the processor. */
+    ~Base() override { cancelPendingRestore(); }
+
+    StateType& getTypedState() const noexcept { return *typedState; }
+
+protected:
+    OwningPointer<StateType> ownedState;
+    StateType* typedState;
+
+private:
+    /** The thread that loaded, the message thread by convention. */
+    void stateReloaded()
+    {
+        applyRestoredFlatParams();
+        updateHostDisplay (ChangeDetails()
+                               .withLatencyChanged (true)
+                               .withParameterInfoChanged (true)
+                               .withProgramChanged (true)
+                               .withNonParameterStateChanged (true));
+    }
+
+    Events::Listener stateListener;
+};
+
+} // namespace Kelo::Audio::Plugin

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "frame/processor/ProcessorBase.h"
+
+#include <nlohmann/json.hpp>
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace Kelo::Audio::Plugin
+{
+/** Writes the host-state envelope: "VC2!", the text's byte count as a little-endian 32-bit
+    word, the UTF-8 text, one zero byte. False, leaving destination as it was, for a text
+    longer than the length word can say. */
+bool copyJsonToBinary (const std::string& text, juce::MemoryBlock& destination);
+
+/** Reads a host-state envelope. A block that is too short, lacks the magic, has a length word
+    of zero or less or one that reaches past the block's end, or whose text is not a non-empty
+    JSON object, is refused: the result is then null. The text ends at its length word or at
+    a zero byte, whichever comes first. Never reads outside data..data + size. */
+nlohmann::json readJsonFromBinary (const void* data, size_t size);
+
+/** Saves and restores the host state: the state's whole tree with context {1, 2} plus
+    "FlatParams" (every host parameter's normalised value by ID), as JSON in the envelope.
+
+    Threads. The state belongs to the message thread, so a save builds the JSON there; a
+    call from another thread waits for it, but only for the save timeout: with the message
+    thread blocked or not running, the save returns the last good state (the last one saved
+    or restored) with the current parameter values instead. A restore applies the flat values
+    on the calling thread at once and leaves the tree load to the message thread (PresetTask);
+    when the tree load ends, the exact flat values are applied again, since the tree holds
+    parameters only as display texts. A save while a tree load still waits runs the load
+    first. A refused blob changes nothing, not even a restore that is still waiting. */
+class SharedBase : public ProcessorBase
+{
+public:
+    explicit SharedBase (const BusesProperties& buses = getDefaultBuses());
+    ~SharedBase() override;
+
+    /** Host thread or message thread. Without a state the destination is left as it is. */
+    void getStateInformation (juce::MemoryBlock& destination) override;
+    /** Host thread or message thread. */
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** Message thread: the state's JSON with "FlatParams". */
+    nlohmann::json stateToJson();
+
+    /** Any thread: ID -> normalised value of each hosted parameter. */
+    static nlohmann::json flatParamsToJson (const juce::Array<juce::AudioProcessorParameter*>& parameters);
+
+    /** How long a save off the message thread waits for it. */
+    static constexpr int defaultSaveTimeoutMs = 2000;
+    void setSaveTimeout (int milliseconds) noexcept { saveTimeoutMs.store (milliseconds); }
+
+protected:
+    /** Takes the state as it is now as the last good one; the constructor of the class that
+        sets the state calls it, on the thread that builds the plug-in. */
+    void rememberCurrentState();
+
+    /** Drops this processor's waiting tree load, waiting for one that is running. Every
+        destructor of the chain calls it first, before anything the load may touch goes. */
+    void cancelPendingRestore();
+
+    /** Message thread, from the state's afterLoad listener: puts the exact flat values of the
+        host restore whose tree has just loaded back, before the host is told to refresh. */
+    void applyRestoredFlatParams();
+
+private:
+    /** Any thread: sets each hosted parameter found in flat, clamped to 0..1. */
+    void applyFlatParams (const nlohmann::json& flat);
+    /** Message thread: the tree load of a restore. */
+    void loadTree (const nlohmann::json& json);
+    /** Message thread: builds the envelope; false when it could not. */
+    bool saveOnMessageThread (juce::MemoryBlock& destination);
+    /** Calling thread: the last good state with the current flat values. */
+    void saveLastGood (juce::MemoryBlock& destination);
+    void remember (std::shared_ptr<const nlohmann::json> json);
+
+    juce::CriticalSection lastGoodLock;
+    std::shared_ptr<const nlohmann::json> lastGood; // under lastGoodLock
+    const nlohmann::json* restoredFlats = nullptr;  // message thread only, during a tree load
+    std::atomic<int> saveTimeoutMs { defaultSaveTimeoutMs };
+};
+
+} // namespace Kelo::Audio::Plugin
