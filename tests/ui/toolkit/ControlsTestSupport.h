@@ -93,14 +93,15 @@ struct ScopedKeys
 };
 
 /** The editor as the controls see it: a processor with two host parameters ("Level", a float
-    with default 0.25, and "Power", a switch), an undo holder whose manager snapshots both, and
+    with default 0.25, and "Power", a switch; also "Steps", 0 to 4), an undo holder whose manager snapshots both, and
     an update container that counts its updates. Controls are added as its children. */
 struct EditorStandIn : juce::Component, Undo::Holder, Undo::State, GUI::UpdateContainer
 {
     EditorStandIn()
     {
-        processor.addParameter (level = new juce::AudioParameterFloat ({ "Level", 1 }, "Level", 0.0f, 1.0f, 0.25f));
+        processor.addParameter (level = new juce::AudioParameterFloat ({ "Level", 1 }, "Level", juce::NormalisableRange<float> (0.0f, 1.0f), 0.25f));
         processor.addParameter (power = new juce::AudioParameterBool ({ "Power", 1 }, "Power", false));
+        processor.addParameter (steps = new juce::AudioParameterInt ({ "Steps", 1 }, "Steps", 0, 4, 2));
         manager = std::make_unique<Undo::Manager> (*this);
         setSize (400, 400);
     }
@@ -119,11 +120,12 @@ struct EditorStandIn : juce::Component, Undo::Holder, Undo::State, GUI::UpdateCo
         power->setValueNotifyingHost (j.at ("power").get<bool>() ? 1.0f : 0.0f);
     }
 
-    juce::StringArray steps() const { return manager->getEntryNames(); }
+    juce::StringArray history() const { return manager->getEntryNames(); }
 
     Audio::ProcessorBase processor;
     juce::AudioParameterFloat* level = nullptr;
     juce::AudioParameterBool* power = nullptr;
+    juce::AudioParameterInt* steps = nullptr; // not part of the snapshots
     HostProbe host { processor };
     std::unique_ptr<Undo::Manager> manager;
     int updates = 0;

@@ -25,8 +25,12 @@ TransparentSliderBase::TransparentSliderBase()
     onValueChange = [this] {
         if (dragging)
             return;
+        const SafePointer<TransparentSliderBase> self (this);
         lastValue = (float) getValue();
         valueChanged (lastValue);
+        // The parameter may snap or clamp what it was given: show what it holds.
+        if (self != nullptr)
+            setValue (getParameterValue(), juce::dontSendNotification);
     };
 }
 

@@ -87,8 +87,8 @@ TEST_F (HostToggle, EveryWayOfClickingIsOneGestureAndOneNamedStep)
         EXPECT_EQ (editor.power->get(), expected) << c.name;
         EXPECT_EQ (editor.host.begins, begins + 1) << c.name;
         EXPECT_EQ (editor.host.ends, ends + 1) << c.name;
-        EXPECT_EQ (editor.steps().size(), ++steps) << c.name;
-        EXPECT_EQ (editor.steps()[steps - 1], "Power") << c.name;
+        EXPECT_EQ (editor.history().size(), ++steps) << c.name;
+        EXPECT_EQ (editor.history()[steps - 1], "Power") << c.name;
         EXPECT_TRUE (toggle.connector.isClosed()) << c.name;
     }
 
@@ -105,12 +105,12 @@ TEST_F (HostToggle, APressDraggedOutChangesNothingAndLeavesNoMarkBehind)
 
     EXPECT_FALSE (editor.power->get());
     EXPECT_EQ (editor.host.ends, 1);
-    EXPECT_EQ (editor.steps().size(), 1);
+    EXPECT_EQ (editor.history().size(), 1);
 
     // The history is not left half-open: the next click is a step of its own.
     mouse.down (inside);
     mouse.up (inside);
-    EXPECT_EQ (editor.steps(), juce::StringArray ({ "Init", "Power" }));
+    EXPECT_EQ (editor.history(), juce::StringArray ({ "Init", "Power" }));
 }
 
 TEST_F (HostToggle, PictureFollowsTheParameterWithinOnePoll)
@@ -136,7 +136,7 @@ TEST (ParamToggle, EditorOnlyValuesToggleWithoutGestureOrStep)
 
     EXPECT_TRUE (flag);
     EXPECT_TRUE (toggle.getValue());
-    EXPECT_EQ (editor.steps().size(), 1);
+    EXPECT_EQ (editor.history().size(), 1);
     EXPECT_EQ (editor.host.begins, 0);
 }
 
@@ -159,7 +159,7 @@ TEST (ParamToggle, DestroyedMidPressItClosesItsGestureAndTheHistoryKeepsWorking)
     Mouse mouse (next.toggle);
     mouse.down (inside);
     mouse.up (inside);
-    EXPECT_EQ (editor.steps(), juce::StringArray ({ "Init", "Power" }));
+    EXPECT_EQ (editor.history(), juce::StringArray ({ "Init", "Power" }));
 }
 
 TEST (ParamToggle, AClickThatRebuildsItsPanelStillRecordsOneStep)
@@ -184,5 +184,5 @@ TEST (ParamToggle, AClickThatRebuildsItsPanelStillRecordsOneStep)
     EXPECT_EQ (target->value, 1.0f);
     EXPECT_EQ (target->begins, 1);
     EXPECT_EQ (target->ends, 1);
-    EXPECT_EQ (editor.steps(), juce::StringArray ({ "Init", "Switch" }));
+    EXPECT_EQ (editor.history(), juce::StringArray ({ "Init", "Switch" }));
 }
