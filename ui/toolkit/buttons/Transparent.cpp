@@ -4,17 +4,11 @@ namespace Kelo::GUI::Buttons
 {
 namespace
 {
-bool isInside (const juce::Component& c, const juce::MouseEvent& e)
-{
-    const auto p = e.getEventRelativeTo (const_cast<juce::Component*> (&c)).position;
-    return p.x >= 0.0f && p.y >= 0.0f && p.x < (float) c.getWidth() && p.y < (float) c.getHeight();
-}
-
 bool isRight (const juce::MouseEvent& e) { return e.mods.isRightButtonDown(); }
 } // namespace
 
 //==============================================================================
-void Transparent::setState (int newState)
+void MouseStateArea::setState (int newState)
 {
     if (newState == state)
         return;
@@ -22,25 +16,28 @@ void Transparent::setState (int newState)
     broadcaster.notify();
 }
 
-void Transparent::mouseEnter (const juce::MouseEvent&) { setState (hover); }
-void Transparent::mouseExit (const juce::MouseEvent&) { setState (normal); }
+bool MouseStateArea::isInside (const juce::MouseEvent& e) const
+{
+    const auto p = e.getEventRelativeTo (const_cast<MouseStateArea*> (this)).position;
+    return p.x >= 0.0f && p.y >= 0.0f && p.x < (float) getWidth() && p.y < (float) getHeight();
+}
 
+void MouseStateArea::mouseEnter (const juce::MouseEvent&) { setState (hover); }
+void MouseStateArea::mouseExit (const juce::MouseEvent&) { setState (normal); }
+void MouseStateArea::mouseDrag (const juce::MouseEvent& e) { setState (isInside (e) ? pressed : normal); }
+
+//==============================================================================
 void Transparent::mouseDown (const juce::MouseEvent&)
 {
     setState (pressed);
     onTouch();
 }
 
-void Transparent::mouseDrag (const juce::MouseEvent& e)
-{
-    setState (isInside (*this, e) ? pressed : normal);
-}
-
 void Transparent::mouseUp (const juce::MouseEvent& e)
 {
     const SafePointer<Transparent> self (this);
 
-    if (isInside (*this, e))
+    if (isInside (e))
         onClick();
 
     if (self != nullptr)
@@ -49,17 +46,6 @@ void Transparent::mouseUp (const juce::MouseEvent& e)
 
 //==============================================================================
 TransparentToggle::TransparentToggle (const CallbackFunc& click) : onClick (click) {}
-
-void TransparentToggle::setState (int newState)
-{
-    if (newState == state)
-        return;
-    state = newState;
-    broadcaster.notify();
-}
-
-void TransparentToggle::mouseEnter (const juce::MouseEvent&) { setState (hover); }
-void TransparentToggle::mouseExit (const juce::MouseEvent&) { setState (normal); }
 
 void TransparentToggle::mouseDown (const juce::MouseEvent& e)
 {
@@ -82,17 +68,12 @@ void TransparentToggle::mouseDown (const juce::MouseEvent& e)
     setState (pressed);
 }
 
-void TransparentToggle::mouseDrag (const juce::MouseEvent& e)
-{
-    setState (isInside (*this, e) ? pressed : normal);
-}
-
 void TransparentToggle::mouseUp (const juce::MouseEvent& e)
 {
     const SafePointer<TransparentToggle> self (this);
     const bool right = isRight (e);
 
-    if (! triggerOnMouseDown && state == pressed)
+    if (! triggerOnMouseDown && getState() == pressed)
     {
         (right ? CallbackFunc (onRightClick) : CallbackFunc (onClick))();
         if (self == nullptr)
@@ -103,7 +84,7 @@ void TransparentToggle::mouseUp (const juce::MouseEvent& e)
     if (self == nullptr)
         return;
 
-    setState (isInside (*this, e) ? hover : normal);
+    setState (isInside (e) ? hover : normal);
 }
 
 } // namespace Kelo::GUI::Buttons

@@ -20,43 +20,47 @@ enum MouseState : int
     pressed = 2
 };
 
-/** An invisible click area: onTouch on every press, onClick on a release inside. After a
-    click the state returns to normal even while the mouse stays over it. */
-class Transparent : public juce::Component, public Events::HasBroadcaster
+/** What both click areas share: the mouse state, announced through the broadcaster whenever
+    it changes. Entering gives hover, leaving normal; a drag is pressed inside, normal outside. */
+class MouseStateArea : public juce::Component, public Events::HasBroadcaster
 {
 public:
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
-    void mouseDown (const juce::MouseEvent& e) override;
     void mouseDrag (const juce::MouseEvent& e) override;
-    void mouseUp (const juce::MouseEvent& e) override;
 
     int getState() const { return state; }
 
-    CallbackFunc onTouch;
-    CallbackFunc onClick;
+protected:
+    void setState (int newState);
+    bool isInside (const juce::MouseEvent& e) const;
 
 private:
-    void setState (int newState);
-
     int state = normal;
+};
+
+/** An invisible click area: onTouch on every press, onClick on a release inside. After a
+    click the state returns to normal even while the mouse stays over it. */
+class Transparent : public MouseStateArea
+{
+public:
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+
+    CallbackFunc onTouch;
+    CallbackFunc onClick;
 };
 
 /** An invisible click area with a value. The right button runs its own callbacks, which act
     like the left ones until an owner replaces them. Callbacks may delete the toggle: the
     handling then stops. */
-class TransparentToggle : public juce::Component, public Events::HasBroadcaster
+class TransparentToggle : public MouseStateArea
 {
 public:
     explicit TransparentToggle (const CallbackFunc& onClick = {});
 
-    void mouseEnter (const juce::MouseEvent& e) override;
-    void mouseExit (const juce::MouseEvent& e) override;
     void mouseDown (const juce::MouseEvent& e) override;
-    void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
-
-    int getState() const { return state; }
 
     CallbackFunc onClick;
     CallbackFunc onTouch;
@@ -67,11 +71,6 @@ public:
     std::function<bool()> getValue = [] { return false; };
     /** When set, the click runs on the press instead of the release. */
     bool triggerOnMouseDown = false;
-
-private:
-    void setState (int newState);
-
-    int state = normal;
 };
 
 } // namespace Kelo::GUI::Buttons
