@@ -16,10 +16,22 @@ void drawRelativeText (juce::Graphics& g, const juce::String& text, const juce::
     if (! std::isfinite (height) || height < 0.0f)
         height = 0.0f;
 
-    g.setFont (g.getCurrentFont().withHeight (height));
+    const auto font = g.getCurrentFont().withHeight (height);
+    g.setFont (font);
+    const float width = (float) component.getWidth();
     const float top = ((float) component.getHeight() - height) * 0.5f;
-    g.drawText (text, juce::Rectangle<float> (0.0f, top, (float) component.getWidth(), height),
-                justification, false);
+
+    // The whole line, justified in the box and clipped at the component's sides: JUCE's
+    // drawText would drop the glyphs that do not fit and centre what is left.
+    juce::GlyphArrangement glyphs;
+    glyphs.addLineOfText (font, text, 0.0f, 0.0f);
+    glyphs.justifyGlyphs (0, glyphs.getNumGlyphs(), 0.0f, top, width, height, justification);
+
+    const juce::Graphics::ScopedSaveState state (g);
+    const float clipTop = juce::jmin (0.0f, top);
+    const float clipBottom = juce::jmax ((float) component.getHeight(), top + height);
+    g.reduceClipRegion (juce::Rectangle<float> (0.0f, clipTop, width, clipBottom - clipTop).getSmallestIntegerContainer());
+    glyphs.draw (g);
 }
 
 //==============================================================================
@@ -175,23 +187,25 @@ void ParamValue::showTextEditor()
 
 void ParamValue::commit (juce::TextEditor* editor)
 {
-    // Only the open editor commits, once: removing it below makes it lose focus too.
+    // Only the open editor commits, once: taking it out below makes it lose focus too.
     if (editor == nullptr || editorHolder.comp.get() != editor)
         return;
 
+    const auto typed = editor->getText();
+
+    // The editor is running this commit from its own callback, and the value change may
+    // delete this label: take the editor out now and delete it once the callback returned.
+    std::shared_ptr<juce::Component> retired (editorHolder.comp.release());
+    editorHolder.removeChildComponent (retired.get());
+    juce::MessageManager::callAsync ([retired] {});
+
     juce::Component::SafePointer<ParamValue> safe (this);
-    connector.setFromText (editor->getText());
+    connector.setFromText (typed);
 
     if (safe == nullptr)
         return; // the value change rebuilt the panel that held this label
 
-    // The editor is running this commit from its own callback: take it out now and delete
-    // it once that callback has returned.
-    std::shared_ptr<juce::Component> retired (editorHolder.comp.release());
-    editorHolder.removeChildComponent (retired.get());
     editorHolder.compChanged();
-    juce::MessageManager::callAsync ([retired] {});
-
     repaint();
     setInterceptsMouseClicks (false, false);
     onEditorClosed();

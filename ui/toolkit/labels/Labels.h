@@ -15,8 +15,9 @@
 
 namespace Kelo::GUI
 {
-/** Draws text whose height is relativeHeight times the reference height (Utils::
-    getReferenceBounds), centred vertically in the component and clipped at its edges. */
+/** Draws one line of text whose height is relativeHeight times the reference height
+    (Utils::getReferenceBounds), centred vertically in the component, justified across its
+    width and clipped at its sides (never shortened). Leaves that font set on g. */
 void drawRelativeText (juce::Graphics& g, const juce::String& text, const juce::Component& component,
                        juce::Justification justification, float relativeHeight);
 

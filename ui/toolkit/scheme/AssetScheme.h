@@ -54,6 +54,8 @@ struct Entry
 class Container : public std::unordered_map<std::string, Entry>
 {
 public:
+    using std::unordered_map<std::string, Entry>::unordered_map;
+
     /** Reads the layout file format; anything but an object of objects contributes nothing. */
     static Container fromJson (const nlohmann::json& json);
 
@@ -71,6 +73,8 @@ namespace Kelo::GUI::AssetScheme
 class Colors : public std::unordered_map<std::string, juce::Colour>
 {
 public:
+    using std::unordered_map<std::string, juce::Colour>::unordered_map;
+
     /** {"r", "g", "b", "a"} per name; each channel keeps the low 8 bits of the integer read. */
     static Colors fromJson (const nlohmann::json& json);
 };
@@ -85,6 +89,8 @@ struct Constant
 class Constants : public std::vector<Constant>
 {
 public:
+    using std::vector<Constant>::vector;
+
     static Constants fromJson (const nlohmann::json& json);
 
     Constant* find (const std::string& name);
