@@ -263,3 +263,14 @@ TEST (TransparentSlider, AfterAWheelStepTheSliderShowsWhatTheParameterHolds)
     EXPECT_EQ (editor.steps->get(), 2);
     EXPECT_EQ (slider.getValue(), 0.5);
 }
+
+TEST_F (LevelSlider, AValueSetFromOutsideAGestureIsAGestureOfItsOwn)
+{
+    // What an accessibility client does: set the slider's value with a notification.
+    slider.setValue (0.7, juce::sendNotificationSync);
+
+    EXPECT_NEAR (editor.level->get(), 0.7f, 1.0e-6f);
+    EXPECT_EQ (editor.host.begins, 1);
+    EXPECT_EQ (editor.host.ends, 1);
+    EXPECT_EQ (editor.history(), juce::StringArray ({ "Init", "Level" }));
+}
