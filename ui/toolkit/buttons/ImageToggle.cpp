@@ -33,9 +33,9 @@ int ImageToggleDisplay::getIndexFor (bool value, int mouseState)
 {
     switch (mouseState)
     {
-        case normal: return value ? onIndex : offIndex;
-        case pressed: return value ? pressedOnIndex : pressedOffIndex;
-        case hover: return value ? hoverOnIndex : hoverOffIndex;
+        case MouseState::normal: return value ? onIndex : offIndex;
+        case MouseState::pressed: return value ? pressedOnIndex : pressedOffIndex;
+        case MouseState::hover: return value ? hoverOnIndex : hoverOffIndex;
         default: return offIndex;
     }
 }

@@ -22,14 +22,14 @@ bool MouseStateArea::isInside (const juce::MouseEvent& e) const
     return p.x >= 0.0f && p.y >= 0.0f && p.x < (float) getWidth() && p.y < (float) getHeight();
 }
 
-void MouseStateArea::mouseEnter (const juce::MouseEvent&) { setState (hover); }
-void MouseStateArea::mouseExit (const juce::MouseEvent&) { setState (normal); }
-void MouseStateArea::mouseDrag (const juce::MouseEvent& e) { setState (isInside (e) ? pressed : normal); }
+void MouseStateArea::mouseEnter (const juce::MouseEvent&) { setState (MouseState::hover); }
+void MouseStateArea::mouseExit (const juce::MouseEvent&) { setState (MouseState::normal); }
+void MouseStateArea::mouseDrag (const juce::MouseEvent& e) { setState (isInside (e) ? MouseState::pressed : MouseState::normal); }
 
 //==============================================================================
 void Transparent::mouseDown (const juce::MouseEvent&)
 {
-    setState (pressed);
+    setState (MouseState::pressed);
     onTouch();
 }
 
@@ -41,7 +41,7 @@ void Transparent::mouseUp (const juce::MouseEvent& e)
         onClick();
 
     if (self != nullptr)
-        setState (normal);
+        setState (MouseState::normal);
 }
 
 //==============================================================================
@@ -65,7 +65,7 @@ void TransparentToggle::mouseDown (const juce::MouseEvent& e)
             return;
     }
 
-    setState (pressed);
+    setState (MouseState::pressed);
 }
 
 void TransparentToggle::mouseUp (const juce::MouseEvent& e)
@@ -73,7 +73,7 @@ void TransparentToggle::mouseUp (const juce::MouseEvent& e)
     const SafePointer<TransparentToggle> self (this);
     const bool right = isRight (e);
 
-    if (! triggerOnMouseDown && getState() == pressed)
+    if (! triggerOnMouseDown && getState() == MouseState::pressed)
     {
         (right ? CallbackFunc (onRightClick) : CallbackFunc (onClick))();
         if (self == nullptr)
@@ -84,7 +84,7 @@ void TransparentToggle::mouseUp (const juce::MouseEvent& e)
     if (self == nullptr)
         return;
 
-    setState (isInside (e) ? hover : normal);
+    setState (isInside (e) ? MouseState::hover : MouseState::normal);
 }
 
 } // namespace Kelo::GUI::Buttons

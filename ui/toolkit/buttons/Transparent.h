@@ -13,12 +13,15 @@
 namespace Kelo::GUI::Buttons
 {
 /** Mouse state of an area. */
-enum MouseState : int
+namespace MouseState
+{
+enum : int
 {
     normal = 0,
     hover = 1,
     pressed = 2
 };
+} // namespace MouseState
 
 /** What both click areas share: the mouse state, announced through the broadcaster whenever
     it changes. Entering gives hover, leaving normal; a drag is pressed inside, normal outside. */
@@ -36,7 +39,7 @@ protected:
     bool isInside (const juce::MouseEvent& e) const;
 
 private:
-    int state = normal;
+    int state = MouseState::normal;
 };
 
 /** An invisible click area: onTouch on every press, onClick on a release inside. After a

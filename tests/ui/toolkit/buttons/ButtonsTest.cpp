@@ -62,10 +62,10 @@ TEST (TransparentToggle, MouseSequencesRunTheRightCallbacks)
         int clicks, releases, finalState;
     };
     const Case cases[] = {
-        { "click inside", false, Mouse::left, inside, 1, 1, hover },
-        { "dragged out and released outside: no click, still a release", false, Mouse::left, outside, 0, 1, normal },
-        { "click on the press: the release clicks no second time", true, Mouse::left, inside, 1, 1, hover },
-        { "right button acts like the left until replaced", false, Mouse::right, inside, 1, 1, hover },
+        { "click inside", false, Mouse::left, inside, 1, 1, MouseState::hover },
+        { "dragged out and released outside: no click, still a release", false, Mouse::left, outside, 0, 1, MouseState::normal },
+        { "click on the press: the release clicks no second time", true, Mouse::left, inside, 1, 1, MouseState::hover },
+        { "right button acts like the left until replaced", false, Mouse::right, inside, 1, 1, MouseState::hover },
     };
 
     for (const auto& c : cases)
@@ -78,7 +78,7 @@ TEST (TransparentToggle, MouseSequencesRunTheRightCallbacks)
 
         mouse.enter (inside);
         mouse.down (inside, c.button);
-        EXPECT_EQ (toggle.getState(), pressed) << c.name;
+        EXPECT_EQ (toggle.getState(), MouseState::pressed) << c.name;
         EXPECT_EQ (probe.clicks, c.triggerOnMouseDown ? 1 : 0) << c.name;
         mouse.drag (c.releaseAt, c.button);
         mouse.up (c.releaseAt, c.button);
@@ -158,12 +158,12 @@ TEST (Transparent, ClicksOnlyInsideAndReturnsToNormalEvenUnderTheMouse)
 
         mouse.enter (inside);
         mouse.down (inside);
-        EXPECT_EQ (area.getState(), pressed);
+        EXPECT_EQ (area.getState(), MouseState::pressed);
         mouse.up (releaseAt);
 
         EXPECT_EQ (touches, 1);
         EXPECT_EQ (clicks, releaseAt == inside ? 1 : 0);
-        EXPECT_EQ (area.getState(), normal);
+        EXPECT_EQ (area.getState(), MouseState::normal);
     }
 }
 
