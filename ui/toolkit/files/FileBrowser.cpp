@@ -1,6 +1,7 @@
 #include "ui/toolkit/files/FileBrowser.h"
 
 #include <memory>
+#include <utility>
 
 namespace Kelo::GUI
 {
