@@ -14,7 +14,8 @@ constexpr int maxNameLength = 128;
 ParamDisplayBase::ParamDisplayBase (juce::AudioProcessor& p, juce::AudioProcessorParameter& param)
     : processor (p),
       parameter (param),
-      info (param)
+      info (param),
+      self (this)
 {
     processor.addListener (this);
 }
@@ -30,10 +31,9 @@ void ParamDisplayBase::audioProcessorChanged (juce::AudioProcessor*, const Chang
         return;
 
     // Posted from another thread, the call may arrive after this cell is gone.
-    juce::Component::SafePointer<ParamDisplayBase> self (this);
-    Threads::callOnMessageThread (CallbackFunc ([self] {
-        if (self != nullptr)
-            self->parameterInfoChanged();
+    Threads::callOnMessageThread (CallbackFunc ([weak = self] {
+        if (weak != nullptr)
+            weak->parameterInfoChanged();
     }));
 }
 

@@ -33,6 +33,9 @@ public:
 
 private:
     void parameterInfoChanged();
+
+    // Made on the message thread: audioProcessorChanged only copies it.
+    juce::Component::SafePointer<ParamDisplayBase> self;
 };
 
 /** One cell of the editor: the control (top 80 %) over the parameter's name. */
