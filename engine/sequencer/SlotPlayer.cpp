@@ -62,6 +62,7 @@ void SlotPlayer::renderBlock (const Audio::BlockRange& range, const PlaybackSlot
         // Realigned to the block timeline's beat 0 after a transport jump.
         offset = 0.0;
         continuous = false;
+        freshTimeline = true;
     }
 
     if (state == restartPending)
@@ -69,6 +70,7 @@ void SlotPlayer::renderBlock (const Audio::BlockRange& range, const PlaybackSlot
         state = playing;
         offset = restartBeat;
         continuous = false;
+        freshTimeline = true;
     }
 
     const int n = juce::jmax (0, range.numSamples);
@@ -186,12 +188,16 @@ void SlotPlayer::renderPiece (const Modifiers::RenderOutput& source, bool isSile
     const double last = std::max (beats[(size_t) (first + count - 1)], f);
 
     // The timeline went backwards (loop wrap, restart, jump back): every sounding note ends.
-    if (f < lastFirstBeat)
+    const bool backwards = f < lastFirstBeat;
+    if (backwards)
     {
         endAllNotes (first);
         continuous = false;
     }
 
+    // A loop wrap (not a jump or a restart) passed the loop's start between two samples.
+    const bool wrapped = backwards && ! freshTimeline && ! isSilence;
+    freshTimeline = false;
     lastFirstBeat = f;
 
     // The piece owns [lo, hi): from where the previous piece stopped when time ran on
@@ -298,8 +304,10 @@ void SlotPlayer::renderPiece (const Modifiers::RenderOutput& source, bool isSile
                 note.status = 2;
 
     // Markers: every armed switch marker of the source, whether or not its segment is active
-    // in this piece; the tolerance covers a wrap that falls between two samples.
+    // in this piece, that the piece passes. After a wrap the piece reaches back over the gap
+    // to the loop's start, which fell between two samples.
     const double markerReach = std::max (markerTolerance, range.transport->beatsPerSample);
+    const double markerLo = wrapped ? f - markerReach : lo;
 
     for (const auto& m : source.noteSegments)
     {
@@ -307,7 +315,7 @@ void SlotPlayer::renderPiece (const Modifiers::RenderOutput& source, bool isSile
             continue;
 
         const double b = m.start;
-        if (at (b) < hi && f < b + markerReach)
+        if (at (b) < hi && markerLo <= at (b))
         {
             m.object->fired = true;
             markers.push_back ({ m.object->slot, first + sampleOf (std::max (f, b), first, count), b });

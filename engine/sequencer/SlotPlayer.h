@@ -47,7 +47,7 @@ public:
     /** Beats closer than this count as the same beat: far below a sample at any tempo and
         rate, far above the rounding of a long-running beat clock. */
     static constexpr double beatTolerance = 1.0e-7;
-    /** A marker fires for a piece that begins at most this long after it. */
+    /** A piece that begins a loop pass reaches back at least this far for markers. */
     static constexpr double markerTolerance = 0.001;
 
     SlotPlayer();
@@ -123,6 +123,9 @@ private:
     /** The end of the beats the previous piece owned; only meaningful while `continuous`. */
     double coveredUntil = 0.0;
     bool continuous = false;
+    /** The next piece starts a timeline anew (jump or restart): going backwards there is no
+        loop wrap. */
+    bool freshTimeline = true;
 };
 
 } // namespace Kelo::Sequencer
