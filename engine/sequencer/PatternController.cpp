@@ -2,7 +2,6 @@
 
 #include "core/realtime/GarbageCollector.h"
 #include "engine/sequencer/LiveSlots.h"
-#include "frame/midi/MidiProcessor.h"
 
 namespace Kelo::Sequencer
 {
@@ -23,9 +22,9 @@ double usableGrid (double grid)
 
 PatternController::PatternController()
 {
-    output.ensureSize (Midi::defaultReserveBytes);
-    slotOutput.ensureSize (Midi::defaultReserveBytes);
-    scratch.ensureSize (Midi::defaultReserveBytes);
+    output.ensureSize (SlotPlayer::outputReserveBytes);
+    slotOutput.ensureSize (SlotPlayer::outputReserveBytes);
+    scratch.ensureSize (SlotPlayer::outputReserveBytes);
 
     patternData = std::make_shared<PatternData>();
     // Nothing is armed yet: the first grid line must not switch to slot 0 by itself.

@@ -1,6 +1,5 @@
 #include "engine/sequencer/SlotPlayer.h"
 
-#include "frame/midi/MidiProcessor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +27,7 @@ uint8_t midiVelocity (float v) noexcept
 
 SlotPlayer::SlotPlayer()
 {
-    output.ensureSize (Midi::defaultReserveBytes);
+    output.ensureSize (outputReserveBytes);
     markers.reserve (markerCapacity);
     activePlayHeads.reserve (collectCapacity);
     collectedEvents.reserve (collectCapacity);
@@ -112,8 +111,11 @@ void SlotPlayer::renderBlock (const Audio::BlockRange& range, const PlaybackSlot
 
     while (first < n)
     {
+        // A piece runs while the timeline moves on smoothly: it ends where it goes back
+        // (a wrap) or leaps ahead.
         int end = first + 1;
-        while (end < n && ! (beats[(size_t) end] < beats[(size_t) end - 1]))
+        while (end < n && ! (beats[(size_t) end] < beats[(size_t) end - 1])
+               && ! (beats[(size_t) end] > beats[(size_t) end - 1] + step + maxCarriedGap))
             ++end;
 
         double hi = beats[(size_t) end - 1] + step;
@@ -199,6 +201,11 @@ void SlotPlayer::renderPiece (const Modifiers::RenderOutput& source, bool isSile
     const bool wrapped = backwards && ! freshTimeline && ! isSilence;
     freshTimeline = false;
     lastFirstBeat = f;
+
+    // A leap forward (a host loop that wrapped back before the slot's start) is a new start
+    // too: what lies in between is skipped, not played all at once.
+    if (continuous && f > coveredUntil + maxCarriedGap)
+        continuous = false;
 
     // The piece owns [lo, hi): from where the previous piece stopped when time ran on
     // without a break (a tempo change may leave a small gap or overlap), else from its start.

@@ -47,6 +47,12 @@ public:
     /** Beats closer than this count as the same beat: far below a sample at any tempo and
         rate, far above the rounding of a long-running beat clock. */
     static constexpr double beatTolerance = 1.0e-7;
+    /** The largest gap between two pieces that still counts as time running on (the notes in
+        it are played at the later piece's start); beyond it the later piece starts anew. */
+    static constexpr double maxCarriedGap = 1.0 / 64.0;
+    /** Room of every MIDI buffer the player and its owners write in a block: the busiest
+        piece plus ending every note of the table at once. */
+    static constexpr size_t outputReserveBytes = Midi::bytesForShortEvents (4096);
     /** A piece that begins a loop pass reaches back at least this far for markers. */
     static constexpr double markerTolerance = 0.001;
 

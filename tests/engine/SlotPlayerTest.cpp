@@ -202,3 +202,39 @@ TEST (SlotPlayer, JumpBackEndsEverySoundingNoteAndPlaysFromTheNewPosition)
     EXPECT_EQ (log, (std::vector<Ev> { noteOn (60, 0), noteOn (62, 24000), noteOff (60, 512), noteOff (62, 512),
                                        noteOn (60, 512) }));
 }
+
+TEST (SlotPlayer, HostLoopWrappingBackBeforeTheSlotStartSkipsAheadWithoutABurst)
+{
+    // Notes on every 1/8 beat; the slot restarts at beat 1.5 of a host loop from 0 to 2. When
+    // the loop wraps, the slot's timeline leaps from 0.5 to 2.5 (beat 0 lies 1.5 before its
+    // start): the notes in between are skipped, not sent at once.
+    std::vector<Sequencer::TimedEvent> entries;
+    for (int i = 0; i < 32; ++i)
+        entries.push_back (note (i / 8.0, 1.0 / 16.0, 40 + i));
+    const auto slot = noteSlot (entries);
+
+    Audio::BlockTransport transport;
+    transport.prepare (sampleRate, 512);
+    FakeHost host;
+    Sequencer::SlotPlayer player;
+    player.prepare (sampleRate, 512);
+    player.restartAt (1.5);
+
+    int mostNoteOnsInABlock = 0;
+    for (int64_t start = 36000; start < 36000 + 40 * 512; start += 512)
+    {
+        auto p = hostAt (start);
+        p.setIsLooping (true);
+        p.setLoopPoints (juce::AudioPlayHead::LoopPoints { 0.0, 2.0 });
+        host.position = p;
+        transport.update (&host, 512);
+        player.renderBlock (Audio::BlockRange (transport, 0, 512), slot);
+
+        int noteOns = 0;
+        for (const auto meta : player.output)
+            noteOns += meta.getMessage().isNoteOn() ? 1 : 0;
+        mostNoteOnsInABlock = std::max (mostNoteOnsInABlock, noteOns);
+    }
+
+    EXPECT_LE (mostNoteOnsInABlock, 1);
+}
