@@ -47,7 +47,7 @@ bool SlotPlayer::isSounding (int channel, int note) const noexcept
     if (channel < 0 || channel > 15 || note < 0 || note > 127)
         return false;
 
-    return notes[(size_t) channel][(size_t) note].status != 1;
+    return notes[(size_t) (channel * 128 + note)].status != 1;
 }
 
 void SlotPlayer::renderBlock (const Audio::BlockRange& range, const PlaybackSlot& slot)
@@ -86,21 +86,34 @@ void SlotPlayer::renderBlock (const Audio::BlockRange& range, const PlaybackSlot
     auto& beats = transport.beatPositions;
     beats.resize ((size_t) n);
 
+    const bool wraps = loops && playable;
+    double passStart = 0.0; // block beat (less offset) of the current loop pass's beat 0
+    bool knowPass = false;
+
     for (int i = 0; i < n; ++i)
     {
-        double b = range.beatAt (i) - offset;
+        const double raw = range.beatAt (i) - offset;
+        double b = raw;
 
-        if (loops && playable)
+        if (wraps)
         {
-            b = std::fmod (b, length);
-            // Before the slot's start the loop runs backwards from it, so the timeline never
-            // leaves [0, length).
-            if (b < 0.0)
-                b += length;
-            // A beat a rounding error short of the loop end is the loop's start, so the wrap
-            // lands on the same sample however the beats were summed.
-            if (b + beatTolerance >= length)
-                b = 0.0;
+            b = raw - passStart;
+
+            // The pass is looked up again only where it changes: a wrap, a jump, a host loop.
+            if (! knowPass || ! (b >= 0.0 && b + beatTolerance < length))
+            {
+                b = std::fmod (raw, length);
+                // Before the slot's start the loop runs backwards from it, so the timeline
+                // never leaves [0, length).
+                if (b < 0.0)
+                    b += length;
+                // A beat a rounding error short of the loop end is the loop's start, so the
+                // wrap lands on the same sample however the beats were summed.
+                if (b + beatTolerance >= length)
+                    b = 0.0;
+                passStart = raw - b;
+                knowPass = true;
+            }
         }
 
         beats[(size_t) i] = b;
@@ -136,25 +149,61 @@ int SlotPlayer::sampleOf (double beat, int first, int count) const noexcept
     return juce::jlimit (0, count - 1, (int) (it - begin) - 1);
 }
 
+void SlotPlayer::setSounding (NoteState& note) noexcept
+{
+    note.status = 0;
+
+    if (note.listPos < 0)
+    {
+        const auto index = (uint16_t) (&note - notes.data());
+        note.listPos = numSounding;
+        sounding[(size_t) numSounding++] = index;
+    }
+}
+
+void SlotPlayer::setIdle (NoteState& note) noexcept
+{
+    note.status = 1;
+
+    if (note.listPos >= 0)
+    {
+        // Swap-remove: the last entry takes the freed place.
+        const auto last = sounding[(size_t) --numSounding];
+        sounding[(size_t) note.listPos] = last;
+        notes[(size_t) last].listPos = note.listPos;
+        note.listPos = -1;
+    }
+}
+
+template <typename Predicate>
+void SlotPlayer::endSounding (int sample, Predicate shouldEnd)
+{
+    int count = 0;
+    for (int i = 0; i < numSounding; ++i)
+        if (shouldEnd (notes[(size_t) sounding[(size_t) i]]))
+            ending[(size_t) count++] = sounding[(size_t) i];
+
+    std::sort (ending.begin(), ending.begin() + count);
+
+    for (int i = 0; i < count; ++i)
+    {
+        const auto index = ending[(size_t) i];
+        auto& note = notes[(size_t) index];
+        writer.add ((uint8_t) (0x80 + index / 128), (uint8_t) (index % 128), 0, sample);
+        setIdle (note);
+    }
+}
+
 void SlotPlayer::endAllNotes (int sample)
 {
-    for (int ch = 0; ch < 16; ++ch)
-        for (int k = 0; k < 128; ++k)
-        {
-            auto& note = notes[(size_t) ch][(size_t) k];
-            if (note.status == 1)
-                continue;
-
-            writer.add ((uint8_t) (0x80 + ch), (uint8_t) k, 0, sample);
-            note.status = 1;
-        }
+    endSounding (sample, [] (const NoteState&) { return true; });
 }
 
 void SlotPlayer::startNote (const TimedEvent& entry, int sample, double endBeat)
 {
     const int ch = clampChannel (entry.event.channel);
     const int k = entry.event.noteNum & 0x7F;
-    auto& note = notes[(size_t) ch][(size_t) k];
+    auto& note = noteAt (ch, k);
     const bool wasSounding = note.status != 1;
 
     // A new start of a sounding note ends it first, so the new note-on follows its own note-off.
@@ -178,7 +227,7 @@ void SlotPlayer::startNote (const TimedEvent& entry, int sample, double endBeat)
     // A note that failed its chance counts as sounding: it is not drawn again while its entry
     // lasts, and gets its note-off like a sounded one.
     note.endBeat = wasSounding ? std::max (note.endBeat, endBeat) : endBeat;
-    note.status = 0;
+    setSounding (note);
     note.channel = entry.event.channel;
 }
 
@@ -230,19 +279,12 @@ void SlotPlayer::renderPiece (const Modifiers::RenderOutput& source, bool isSile
     // Refresh every note a collected entry keeps; the rest stopped being played and end now.
     for (const auto* e : collectedEvents)
     {
-        auto& note = notes[(size_t) clampChannel (e->event.channel)][(size_t) (e->event.noteNum & 0x7F)];
+        auto& note = noteAt (clampChannel (e->event.channel), e->event.noteNum & 0x7F);
         if (note.status == 2)
             note.status = 0;
     }
 
-    for (int ch = 0; ch < 16; ++ch)
-        for (auto& note : notes[(size_t) ch])
-            if (note.status == 2)
-            {
-                writer.add ((uint8_t) (0x80 + clampChannel (note.channel)),
-                            (uint8_t) (&note - notes[(size_t) ch].data()), 0, first);
-                note.status = 1;
-            }
+    endSounding (first, [] (const NoteState& note) { return note.status == 2; });
 
     actions.clear();
     uint32_t sequence = 0;
@@ -276,7 +318,7 @@ void SlotPlayer::renderPiece (const Modifiers::RenderOutput& source, bool isSile
         const auto& e = *a.entry;
         const int ch = clampChannel (e.event.channel);
         const int k = e.event.noteNum & 0x7F;
-        auto& note = notes[(size_t) ch][(size_t) k];
+        auto& note = noteAt (ch, k);
         const double end = e.time.getEnd();
 
         switch (a.kind)
@@ -299,16 +341,14 @@ void SlotPlayer::renderPiece (const Modifiers::RenderOutput& source, bool isSile
                 if (note.status != 1 && ! (end < note.endBeat))
                 {
                     writer.add ((uint8_t) (0x80 + ch), (uint8_t) k, 0, first + sampleOf (a.beat, first, count));
-                    note.status = 1;
+                    setIdle (note);
                 }
                 break;
         }
     }
 
-    for (auto& row : notes)
-        for (auto& note : row)
-            if (note.status == 0)
-                note.status = 2;
+    for (int i = 0; i < numSounding; ++i)
+        notes[(size_t) sounding[(size_t) i]].status = 2;
 
     // Markers: every armed switch marker of the source, whether or not its segment is active
     // in this piece, that the piece passes. After a wrap the piece reaches back over the gap

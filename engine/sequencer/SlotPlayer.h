@@ -99,7 +99,11 @@ private:
         int32_t channel = 1;
         /** The latest end of the entries that keep the note sounding. */
         double endBeat = 0.0;
+        /** Place in the list of sounding notes, -1 while idle. */
+        int32_t listPos = -1;
     };
+
+    static constexpr size_t tableSize = 16 * 128;
 
     /** One thing that happens in a piece: a start, an end, or the resumption of a note whose
         entry began before the piece. */
@@ -117,11 +121,23 @@ private:
     void renderPiece (const Modifiers::RenderOutput& source, bool isSilence, int first, int count, double hi,
                       const Audio::BlockRange& range);
     void endAllNotes (int sample);
+    NoteState& noteAt (int channel, int note) noexcept { return notes[(size_t) (channel * 128 + note)]; }
+    void setSounding (NoteState& note) noexcept;
+    void setIdle (NoteState& note) noexcept;
+    /** Note-offs at sample for the sounding notes that match, in channel and note order. */
+    template <typename Predicate>
+    void endSounding (int sample, Predicate shouldEnd);
     void startNote (const TimedEvent& entry, int sample, double endBeat);
     int sampleOf (double beat, int first, int count) const noexcept;
     void drivePlayHeads (const Modifiers::RenderOutput& source, bool transportPlays, double lo, double hi, double last);
 
-    std::array<std::array<NoteState, 128>, 16> notes {};
+    /** The note table, channel x 128 + note. */
+    std::array<NoteState, tableSize> notes {};
+    /** The table indices (channel x 128 + note) of the sounding notes, so a piece only visits
+        those. */
+    std::array<uint16_t, tableSize> sounding {};
+    std::array<uint16_t, tableSize> ending {};
+    int32_t numSounding = 0;
     std::vector<Modifiers::RenderOutput::Segment> activePlayHeads;
     std::vector<const TimedEvent*> collectedEvents;
     std::vector<Action> actions;

@@ -43,21 +43,26 @@ void BlockTransport::recomputeBeatsPerSample() noexcept
     beatsPerSample = sampleRate > 0.0 ? getBpm() / (sampleRate * 60.0) : 0.0;
 }
 
-double BlockTransport::wrapIntoLoop (double beat) const noexcept
+BlockTransport::Loop BlockTransport::getLoop() const noexcept
 {
     if (! position.getIsLooping())
+        return {};
+
+    const auto points = position.getLoopPoints();
+    if (! points.hasValue() || ! (points->ppqStart < points->ppqEnd))
+        return {};
+
+    return { true, points->ppqStart, points->ppqEnd };
+}
+
+double BlockTransport::wrapIntoLoop (const Loop& loop, double beat) noexcept
+{
+    // Beats past the loop's end wrap into it, also those a block carries past it or a host
+    // reports there; beats before the start play towards it unchanged.
+    if (! loop.active || beat < loop.end)
         return beat;
 
-    const auto loop = position.getLoopPoints();
-    if (! loop.hasValue() || ! (loop->ppqStart < loop->ppqEnd))
-        return beat;
-
-    // Beats from the loop start on wrap into the loop, also those a block carries past its
-    // end; beats before the start play towards it unchanged.
-    if (beat < loop->ppqStart)
-        return beat;
-
-    return loop->ppqStart + std::fmod (beat - loop->ppqStart, loop->ppqEnd - loop->ppqStart);
+    return loop.start + std::fmod (beat - loop.start, loop.end - loop.start);
 }
 
 bool BlockTransport::detectJump (bool hostGaveTime, int64_t t) const noexcept
@@ -129,10 +134,12 @@ void BlockTransport::update (const juce::AudioPlayHead::PositionInfo* hostPositi
 
     const double b = position.getPpqPosition().orFallback (0.0);
 
+    const auto loop = getLoop();
+
     if (playing)
     {
         for (int i = 0; i < n; ++i)
-            beatPositions[(size_t) i] = wrapIntoLoop (b + (double) i * beatsPerSample);
+            beatPositions[(size_t) i] = wrapIntoLoop (loop, b + (double) i * beatsPerSample);
 
         expectedSampleTime = t + n;
         position.setTimeInSamples (expectedSampleTime);
@@ -148,7 +155,7 @@ void BlockTransport::update (const juce::AudioPlayHead::PositionInfo* hostPositi
 
     if (playing)
     {
-        blockEndBeat = wrapIntoLoop (b + (double) n * beatsPerSample);
+        blockEndBeat = wrapIntoLoop (loop, b + (double) n * beatsPerSample);
         position.setPpqPosition (blockEndBeat);
     }
     else

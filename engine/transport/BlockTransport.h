@@ -75,8 +75,16 @@ public:
     InternalPlayHead playHead { *this };
 
 private:
+    struct Loop
+    {
+        bool active = false;
+        double start = 0.0;
+        double end = 0.0;
+    };
+
     void recomputeBeatsPerSample() noexcept;
-    double wrapIntoLoop (double beat) const noexcept;
+    Loop getLoop() const noexcept;
+    static double wrapIntoLoop (const Loop& loop, double beat) noexcept;
     bool detectJump (bool hostGaveTime, int64_t t) const noexcept;
 
     /** Where the next block's first beat is expected; judges jumps for hosts that give a
