@@ -2,6 +2,9 @@
 // internal clock, recorded at absolute samples.
 #include "EngineProbe.h"
 
+#include "engine/sequencer/PlayHeadListener.h"
+#include "tests/support/MessageLoop.h"
+
 #include <gtest/gtest.h>
 
 using namespace Kelo;
@@ -237,4 +240,33 @@ TEST (SlotPlayer, HostLoopWrappingBackBeforeTheSlotStartSkipsAheadWithoutABurst)
     }
 
     EXPECT_LE (mostNoteOnsInABlock, 1);
+}
+
+TEST (PlayHeadListener, EditorIsCalledBackWhenThePlayerMovesOrStopsThePlayHead)
+{
+    const auto slot = noteSlot ({ note (0.0, 1.0, 60) });
+    const auto* list = dynamic_cast<const Sequencer::Modifiers::NoteList*> (slot.clip.mod.get());
+    ASSERT_NE (list, nullptr);
+
+    int calls = 0;
+    Sequencer::PlayHeadListener listener (list->playHead, [&calls] { ++calls; });
+
+    Audio::BlockTransport transport;
+    transport.prepare (sampleRate, 512);
+    FakeHost host;
+    Sequencer::SlotPlayer player;
+    player.prepare (sampleRate, 512);
+
+    host.position = hostAt (24000);
+    transport.update (&host, 512);
+    player.renderBlock (Audio::BlockRange (transport, 0, 512), slot);
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&calls] { return calls > 0; }));
+    EXPECT_NEAR (list->playHead->position.load(), (1.0 + 511.0 / samplesPerBeat) / 4.0, 1e-9);
+
+    const int before = calls;
+    host.position = hostAt (24512, false);
+    transport.update (&host, 512);
+    player.renderBlock (Audio::BlockRange (transport, 0, 512), slot);
+    EXPECT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return calls > before; }));
+    EXPECT_EQ (list->playHead->state.load(), 1);
 }
