@@ -4,6 +4,7 @@
 #include "engine/midiplayer/ChoiceParam.h"
 #include "engine/midiplayer/MidiImport.h"
 #include "engine/midiplayer/MidiPlayerState.h"
+#include "tests/support/NotifyCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -188,15 +189,12 @@ TEST (MidiImport, RefusesWhatIsNoUsableMidiFileAndLeavesTheListAlone)
 TEST (MidiPlayerState, UserFileIsPlayedAsALoopingSlot)
 {
     State player;
-    int notified = 0;
-    Events::Listener l;
-    l.callback = CallbackFunc ([&notified] { ++notified; });
-    player.broadcaster.add (l);
+    Kelo::Test::NotifyCounter notified (player.broadcaster);
 
     const auto file = writeFile ("Song Of Mine.MID", bytesOf (twoTracks()));
     ASSERT_TRUE (player.loadExternalFile (file.getFullPathName()).wasOk());
 
-    EXPECT_EQ (notified, 1);
+    EXPECT_EQ (notified.count, 1);
     EXPECT_EQ (player.resource.type, Resources::Type::SharedBinary);
     EXPECT_EQ (player.resource.group, "External File");
     EXPECT_EQ (player.resource.name, file.getFullPathName());

@@ -3,6 +3,7 @@
 
 #include "core/json/Json.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/NotifyCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -92,10 +93,7 @@ TEST (OctaveRange, LoadingTakesThePairAsStoredAndRefusesValuesOutOfRange)
 TEST (GUIMapping, EditorCopiesOnlyTheNewestPublishedMap)
 {
     GUIMapping gui;
-    int notified = 0;
-    Events::Listener l;
-    l.callback = CallbackFunc ([&notified] { ++notified; });
-    gui.broadcaster.add (l);
+    Kelo::Test::NotifyCounter notified (gui.broadcaster);
 
     PitchMap map;
     for (int note = 0; note < 128; ++note)
@@ -109,9 +107,9 @@ TEST (GUIMapping, EditorCopiesOnlyTheNewestPublishedMap)
     map.sortedHeld.resize (3);
     gui.publish (map);
 
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return notified > 0; }));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return notified.count > 0; }));
     Kelo::Test::runMessageLoopFor (50);
-    EXPECT_EQ (notified, 1);
+    EXPECT_EQ (notified.count, 1);
     EXPECT_EQ (gui.mapping.rows[64].notes[0], 62);
     EXPECT_EQ (gui.mapping.sortedHeld.size(), 3u);
     EXPECT_EQ (gui.mapping.noteBounds, Pair (12, 96));
