@@ -42,14 +42,6 @@ void SlotPlayer::prepare (double sampleRate, int maxBlockSize)
     transport.prepare (sampleRate, maxBlockSize);
 }
 
-bool SlotPlayer::isSounding (int channel, int note) const noexcept
-{
-    if (channel < 0 || channel > 15 || note < 0 || note > 127)
-        return false;
-
-    return notes[(size_t) (channel * 128 + note)].status != 1;
-}
-
 void SlotPlayer::renderBlock (const Audio::BlockRange& range, const PlaybackSlot& slot)
 {
     markers.clear();

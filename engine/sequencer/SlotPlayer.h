@@ -17,12 +17,13 @@ namespace Kelo::Sequencer
 
     The block's beats are shifted so that the slot starts at `offset` and, for a looping slot,
     wrapped by its length. The range is cut into pieces wherever the slot's timeline goes
-    backwards (a loop wrap, a restart, a jump back); every sounding note is ended at the
-    first sample of such a piece. A piece owns the beats from its first sample up to the first
-    sample of the next piece, so a note sounds on the sample at or before its beat wherever
-    the host cuts its blocks. Within a piece, events are handled in time order, ends before
-    starts: touching or overlapping entries on one note never give a second note-on or a
-    second note-off; overlapping entries keep the note until the last of them ends.
+    backwards (a loop wrap, a restart, a jump back) or leaps ahead; every sounding note is
+    ended at the first sample of a piece that goes backwards. A piece owns the beats from its
+    first sample up to the first sample of the next piece, so a note sounds on the last sample
+    at or before its beat (a loop's first beat on the wrap's first sample) wherever the host
+    cuts its blocks. Within a piece, events are handled in time order, ends before starts:
+    touching or overlapping entries on one note never give a second note-on or a second
+    note-off; overlapping entries keep the note until the last of them ends.
 
     Audio thread only. Rendering allocates nothing: every list is reserved at construction
     (and capped there), the beat positions by prepare. */
@@ -76,16 +77,12 @@ public:
         state = restartPending;
     }
 
-    /** Whether note of channel (0..15) sounds (a note that failed its chance counts too). */
-    bool isSounding (int channel, int note) const noexcept;
-
     int32_t state = restartPending;
     double restartBeat = 0.0;
     double offset = 0.0;
     const Modifiers::RenderOutput silence;
     juce::MidiBuffer output;
     std::vector<Marker> markers;
-    Midi::BufferWriter writer { output };
     /** The slot's own timeline: beatPositions hold the slot beat of every sample of the range. */
     Audio::BlockTransport transport;
     double lastFirstBeat = 0.0;
@@ -131,6 +128,7 @@ private:
     int sampleOf (double beat, int first, int count) const noexcept;
     void drivePlayHeads (const Modifiers::RenderOutput& source, bool transportPlays, double lo, double hi, double last);
 
+    Midi::BufferWriter writer { output };
     /** The note table, channel x 128 + note. */
     std::array<NoteState, tableSize> notes {};
     /** The table indices (channel x 128 + note) of the sounding notes, so a piece only visits
