@@ -110,6 +110,41 @@ TEST (PatternSwitching, KeyswitchWhilePlayingStartsThePatternOnTheNextGridLine)
                                            noteOn (noteOf (3, 1), 60000), noteOff (noteOf (3, 1), 72000) }));
 }
 
+TEST (PatternSwitching, SwitchLandsOnTheFirstGridLineAfterTheKeyswitch)
+{
+    struct Case
+    {
+        double grid;
+        int64_t keyswitch;
+        int64_t expected; // the first grid line at or after the keyswitch, grid x 24000 apart
+    };
+    const std::vector<Case> cases = {
+        { 1.0, 31000, 48000 },
+        { 0.25, 31000, 36000 },
+        { 0.125, 190000, 192000 }, // a line on a block boundary (375 x 512)
+        { 4.0, 100, 96000 },
+        { 2.0, 47999, 48000 }, // one sample before the line
+        { 2.0, 48000, 48000 }, // on the line: it switches there
+        { 2.0, 48001, 96000 },
+        { 0.5, 12000 + 512 * 3, 24000 }, // in a later block than the line before it
+    };
+
+    for (const auto& c : cases)
+    {
+        SwitchRig rig;
+        rig.live().quantize = c.grid;
+        const int64_t blockStart = c.keyswitch / 512 * 512;
+        rig.runUntil (blockStart);
+        rig.block ({ { (int) (c.keyswitch - blockStart), 6 } });
+        rig.runUntil (c.expected + 1024);
+
+        const auto first = std::find_if (rig.log.begin(), rig.log.end(),
+                                         [] (const Ev& e) { return e.bytes[1] >= noteOf (6, 0); });
+        ASSERT_NE (first, rig.log.end()) << c.grid << " " << c.keyswitch;
+        EXPECT_EQ (*first, noteOn (noteOf (6, 0), (int) c.expected)) << c.grid << " " << c.keyswitch;
+    }
+}
+
 TEST (PatternSwitching, OldPatternIsCutExactlyOnTheGridLine)
 {
     SwitchRig rig;
