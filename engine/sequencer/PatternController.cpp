@@ -80,6 +80,8 @@ int PatternController::playPatternsUntil (const Audio::BlockTransport& transport
     if (live == nullptr)
     {
         pendingSlot = -1;
+        slotPlayer.renderBlock (range, noSlot);
+        appendShifted (slotPlayer.output, outputWriter, 0);
         return end - start;
     }
 
@@ -113,7 +115,12 @@ int PatternController::playPatternsUntil (const Audio::BlockTransport& transport
     }
 
     if (! live->enable.load())
+    {
+        // No pattern plays, but what still sounds gets its note-off.
+        slotPlayer.renderBlock (range, noSlot);
+        appendShifted (slotPlayer.output, outputWriter, 0);
         return end - start;
+    }
 
     setGrid (usableGrid (live->quantize.load()));
 

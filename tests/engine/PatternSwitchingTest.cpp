@@ -218,12 +218,18 @@ TEST (PatternSwitching, RetriggerRestartsTheCurrentPatternOnTheNextGridLine)
     EXPECT_EQ (rig.log.back(), noteOn (noteOf (0, 0), 72000)); // beat 3 plays the pattern's beat 0
 }
 
-TEST (PatternSwitching, DisabledPatternsPlayNothing)
+TEST (PatternSwitching, DisabledPatternsPlayNothingAndEndWhatSounds)
 {
     SwitchRig rig;
     rig.live().enable = false;
     rig.runUntil (50000);
     EXPECT_TRUE (rig.log.empty());
+
+    rig.live().enable = true;
+    rig.runUntil (72192); // beat 3 sounds from 72000
+    rig.live().enable = false;
+    rig.runUntil (100000);
+    EXPECT_EQ (rig.log.back(), noteOff (noteOf (0, 3), 72192));
 }
 
 TEST (PatternSwitching, CurrentIndexBeyondTheListPlaysTheLastSlot)
