@@ -371,3 +371,19 @@ TEST (MidiPlayerChoice, EmptyLibraryGivesAnEmptyChoice)
     EXPECT_TRUE (choice.getMenuChoices().children.empty());
     EXPECT_TRUE (choice.getCurrentText().isEmpty());
 }
+
+TEST (MidiPlayerResource, TypeTextsRoundTripAndUnknownTextsAreRefused)
+{
+    for (auto type : { Resources::Type::None, Resources::Type::Binary, Resources::Type::SharedBinary })
+    {
+        auto read = Resources::Type::None;
+        EXPECT_TRUE (Resources::fromText (Resources::toText (type), read));
+        EXPECT_EQ (read, type);
+    }
+
+    EXPECT_EQ (Resources::toText (Resources::Type::SharedBinary), "SharedBinary");
+    auto kept = Resources::Type::Binary;
+    EXPECT_FALSE (Resources::fromText ("binary", kept));
+    EXPECT_FALSE (Resources::fromText ("", kept));
+    EXPECT_EQ (kept, Resources::Type::Binary);
+}
