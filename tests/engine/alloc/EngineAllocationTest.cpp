@@ -124,7 +124,7 @@ TEST (EngineAllocations, AudioPathAllocatesNothingWhileSlotsArePublishedMidStrea
 
         for (int block = 0; block < numBlocks; ++block)
         {
-            // A host loop of 2 beats (a wrap about every 94 blocks), a jump every 97 blocks,
+            // A host loop of 6 beats (the 4-beat slots wrap inside it), a jump every 97 blocks,
             // a stop now and then.
             auto& p = host.position;
             const int64_t t = (int64_t) block * blockSize + (block / 97) * 100000;
@@ -133,7 +133,7 @@ TEST (EngineAllocations, AudioPathAllocatesNothingWhileSlotsArePublishedMidStrea
             p.setTimeInSamples (t);
             p.setPpqPosition ((double) t / 24000.0);
             p.setIsLooping (true);
-            p.setLoopPoints (juce::AudioPlayHead::LoopPoints { 0.0, 2.0 });
+            p.setLoopPoints (juce::AudioPlayHead::LoopPoints { 0.0, 6.0 });
 
             const auto& slots = publisher.read();
             control.runBlock (transport, &host, player.active.load(), blockSize);
