@@ -22,6 +22,9 @@ void clearListener (Listener*& entry)
 
 Listener::~Listener()
 {
+    if (destroyedWhileRunning != nullptr)
+        *destroyedWhileRunning = true;
+
     callback = CallbackFunc (doNothing);
     // Run detach from a local copy: it resets this listener's own detach member.
     CallbackFunc d;
@@ -125,23 +128,34 @@ void Broadcaster::notify()
             continue;
 
         // The callback runs from a local so that a listener may destroy itself (or be
-        // given a new callback) while it runs; it is put back only if still wanted.
+        // given a new callback) while it runs. It is put back unless the listener died or
+        // got a new callback meanwhile; a listener that moved to another broadcaster from
+        // inside its callback keeps it, so the new broadcaster calls it.
         struct Running
         {
-            Running (Broadcaster& b, Listener* li, size_t idx) : owner (b), listener (li), index (idx)
+            explicit Running (Listener* li) : listener (li), outer (li->destroyedWhileRunning)
             {
+                listener->destroyedWhileRunning = &destroyed;
                 func.swap (listener->callback.func);
             }
             ~Running()
             {
-                if (owner.listeners[index] == listener && ! listener->callback.func)
+                if (destroyed)
+                {
+                    if (outer != nullptr)
+                        *outer = true;
+                    return;
+                }
+
+                listener->destroyedWhileRunning = outer;
+                if (! listener->callback.func)
                     listener->callback.func.swap (func);
             }
-            Broadcaster& owner;
             Listener* listener;
-            size_t index;
+            bool* outer;
+            bool destroyed = false;
             std::function<void()> func;
-        } running (*this, l, i);
+        } running (l);
 
         if (running.func)
             running.func();

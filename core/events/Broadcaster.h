@@ -38,6 +38,9 @@ private:
     friend class Broadcaster;
     friend void clearListener (Listener*& entry);
     Broadcaster* owner = nullptr;
+    /** Set while a broadcaster runs this listener's callback: the destructor marks it, so
+        the broadcaster knows whether the listener still exists when the callback returns. */
+    bool* destroyedWhileRunning = nullptr;
 };
 
 /** Runs its listeners' callbacks in registration order, at once on the calling thread.

@@ -5,10 +5,13 @@
 #include "engine/sequencer/modifiers/Clip.h"
 #include "engine/sequencer/modifiers/RenderOutput.h"
 
+#include <memory>
 #include <vector>
 
 namespace Kelo::Sequencer
 {
+struct LiveSlots;
+
 /** A pattern source and the swing-warped render that the audio thread plays. Rendered on the
     message thread; the audio thread reads only published copies, never this object. */
 struct PlaybackSlot
@@ -39,7 +42,8 @@ struct PlaybackSlot
 };
 
 /** The ordered list of playback slots; for the live slots the index is the pattern index.
-    Message thread; a copy of the whole list is what gets published to the audio thread. */
+    Message thread; a copy of the whole list (slots copied deeply, the switching record
+    shared) is what gets published to the audio thread. */
 class PlaybackSlots
 {
 public:
@@ -54,6 +58,8 @@ public:
     const PlaybackSlot& operator[] (size_t index) const { return slots[index]; }
 
     std::vector<PlaybackSlot> slots;
+    /** Shared by every copy; null only in a list that no state made. */
+    std::shared_ptr<LiveSlots> liveSlots;
 };
 
 } // namespace Kelo::Sequencer

@@ -37,6 +37,12 @@ void UpdatingConnector::setValueNotifyingHost (float normalised)
     update();
 }
 
+void UpdatingConnector::setFromText (const juce::String& text)
+{
+    Connector::setFromText (text);
+    update();
+}
+
 MenuItems::Item UpdatingConnector::getMenuChoices()
 {
     auto menu = Connector::getMenuChoices();

@@ -17,6 +17,8 @@ public:
     void setBool (bool value) override;
     void setPlainValue (float plain) override;
     void setValueNotifyingHost (float normalised) override;
+    /** Also the way a stored value is loaded. */
+    void setFromText (const juce::String& text) override;
     MenuItems::Item getMenuChoices() override;
 
     CallbackFunc update;

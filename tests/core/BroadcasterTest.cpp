@@ -224,3 +224,40 @@ TEST (ChainFunctions, RunsFirstThenSecondOnce)
     chained();
     EXPECT_EQ (order, "ab");
 }
+
+TEST (Broadcaster, ListenerThatMovesToAnotherBroadcasterInItsCallbackIsCalledThere)
+{
+    std::vector<std::string> log;
+    Broadcaster first, second;
+    Listener mover;
+    mover.callback = CallbackFunc ([&] {
+        log.push_back ("moved");
+        second.add (mover);
+    });
+    Tagged after (log, "after");
+    first.add (mover);
+    first.add (after.listener);
+
+    first.notify();
+    second.notify();
+    first.notify(); // the old broadcaster no longer calls it
+
+    EXPECT_EQ (log, (std::vector<std::string> { "moved", "after", "moved", "after" }));
+}
+
+TEST (Broadcaster, ListenerThatMovesAndDiesInItsCallbackIsNotTouchedAgain)
+{
+    std::vector<std::string> log;
+    Broadcaster first, second;
+    auto mover = std::make_unique<Listener>();
+    mover->callback = CallbackFunc ([&] {
+        log.push_back ("mover");
+        second.add (*mover);
+        mover.reset();
+    });
+    first.add (*mover);
+    first.notify();
+    second.notify();
+    EXPECT_EQ (log, (std::vector<std::string> { "mover" }));
+    EXPECT_EQ (second.getNumEntries(), 0u);
+}

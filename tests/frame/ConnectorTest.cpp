@@ -215,6 +215,13 @@ TEST (UpdatingConnector, RunsItsUpdateOnceAfterEveryWriteAndMenuChoice)
     EXPECT_EQ (updates, 6);
     EXPECT_TRUE (flag);
 
+    // Texts are written the same way, and so is a stored value being loaded.
+    c.setFromText ("0");
+    EXPECT_EQ (updates, 7);
+    EXPECT_FALSE (flag);
+    c.setValueNotifyingHost (1.0f);
+    updates = 6;
+
     auto menu = c.getMenuChoices();
     ASSERT_EQ (menu.children.size(), 2u);
     menu.children[0].action();

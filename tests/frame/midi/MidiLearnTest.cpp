@@ -7,6 +7,7 @@
 #include "tests/frame/midi/LearnTestSupport.h"
 #include "tests/frame/midi/MidiTestSupport.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/NotifyCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -181,17 +182,14 @@ TEST (MidiLearner, RefusesTargetsThatAreNotHostParameters)
 TEST (LearnState, AddRegistersWithTheCollectorAndNotifies)
 {
     State state;
-    int notified = 0;
-    Events::Listener listener;
-    listener.callback = CallbackFunc ([&notified] { ++notified; });
-    state.broadcaster.add (listener);
+    Kelo::Test::NotifyCounter notified (state.broadcaster);
 
     const auto holdersBefore = Events::GarbageCollector::get().getNumHolders();
     state.add (std::make_shared<NoteHandler> (24));
     state.add (nullptr);
 
     EXPECT_EQ (state.handlers.size(), 1u);
-    EXPECT_EQ (notified, 1);
+    EXPECT_EQ (notified.count, 1);
     EXPECT_EQ (Events::GarbageCollector::get().getNumHolders(), holdersBefore + 1);
     EXPECT_EQ (state.handlers[0].use_count(), 2); // the state and the collector's holder
 }

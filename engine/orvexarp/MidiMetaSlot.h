@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/sequencer/PatternController.h"
+
+namespace Kelo::Audio::Plugins::OrvexArp
+{
+/** The product's pattern controller: consumes no queued messages of its own. */
+class MidiMetaSlot : public Sequencer::PatternController
+{
+public:
+    MidiMetaSlot() = default;
+    ~MidiMetaSlot() override;
+};
+
+} // namespace Kelo::Audio::Plugins::OrvexArp
