@@ -4,6 +4,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+#endif
+
 namespace Kelo::Audio::Formats::TRZN
 {
 // Deltas are taken on the unsigned top bits, so they wrap modulo 2^16 or 2^24 without any
@@ -42,30 +46,82 @@ void buildRawBlock (const int* samples, int n, int bitsPerSample, uint8_t* raw) 
     }
 }
 
+namespace
+{
+uint32_t read16 (const uint8_t* p) noexcept
+{
+    return (uint32_t) p[0] | ((uint32_t) p[1] << 8);
+}
+
+uint32_t read24 (const uint8_t* p) noexcept
+{
+    return ((uint32_t) p[0] << 16) | ((uint32_t) p[1] << 8) | (uint32_t) p[2];
+}
+
+#if defined(__SSE2__) || defined(_M_X64)
+/** Eight 16-bit deltas at a time: a prefix sum inside the vector plus the running value, then
+    widened into the top halves of 32-bit samples. */
+void decode16Vector (const uint8_t* raw, int count, int* dest, uint32_t v) noexcept
+{
+    const __m128i zero = _mm_setzero_si128();
+    __m128i carry = _mm_set1_epi16 ((short) v);
+    int i = 0;
+
+    for (; i + 8 <= count; i += 8)
+    {
+        __m128i x = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (raw + 2 * i));
+        x = _mm_add_epi16 (x, _mm_slli_si128 (x, 2));
+        x = _mm_add_epi16 (x, _mm_slli_si128 (x, 4));
+        x = _mm_add_epi16 (x, _mm_slli_si128 (x, 8));
+        x = _mm_add_epi16 (x, carry);
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (dest + i), _mm_unpacklo_epi16 (zero, x));
+        _mm_storeu_si128 (reinterpret_cast<__m128i*> (dest + i + 4), _mm_unpackhi_epi16 (zero, x));
+        const __m128i last = _mm_shufflehi_epi16 (x, 0xff);
+        carry = _mm_unpackhi_epi64 (last, last);
+    }
+
+    v = (uint32_t) (uint16_t) _mm_extract_epi16 (carry, 0);
+
+    for (; i < count; ++i)
+    {
+        v += read16 (raw + 2 * i);
+        dest[i] = (int) (v << 16);
+    }
+}
+#endif
+} // namespace
+
 void decodeRawBlock (const uint8_t* raw, int bitsPerSample, int first, int count, int* dest) noexcept
 {
+    // The running sum is kept unmasked: shifting it into the top bits drops whatever wrapped
+    // past 16 or 24 bits. Values before first are summed but not stored.
+    uint32_t v = 0;
+
     if (bitsPerSample == 16)
     {
-        uint32_t v = 0;
+        for (int i = 0; i < first; ++i)
+            v += read16 (raw + 2 * i);
 
-        for (int i = 0; i < count; ++i)
+       #if defined(__SSE2__) || defined(_M_X64)
+        if (count > first)
+            decode16Vector (raw + 2 * first, count - first, dest, v);
+       #else
+        for (int i = first; i < count; ++i)
         {
-            v = (v + (uint32_t) raw[2 * i] + ((uint32_t) raw[2 * i + 1] << 8)) & 0xffffu;
-
-            if (i >= first)
-                dest[i - first] = (int) (v << 16);
+            v += read16 (raw + 2 * i);
+            dest[i - first] = (int) (v << 16);
         }
+       #endif
     }
     else if (bitsPerSample == 24)
     {
-        uint32_t v = 0;
+        for (int i = 0; i < first; ++i)
+            v += read24 (raw + 3 * i);
 
-        for (int i = 0; i < count; ++i)
+        for (int i = first; i < count; ++i)
         {
-            v = (v + ((uint32_t) raw[3 * i] << 16) + ((uint32_t) raw[3 * i + 1] << 8) + (uint32_t) raw[3 * i + 2]) & 0xffffffu;
-
-            if (i >= first)
-                dest[i - first] = (int) (v << 8);
+            v += read24 (raw + 3 * i);
+            dest[i - first] = (int) (v << 8);
         }
     }
 }

@@ -222,6 +222,33 @@ TEST (TrznFormat, ReadsOfPartsDeliverTheRightSamplesToTheRightPlaces)
     }
 }
 
+TEST (TrznFormat, DecodingFromAnyPositionGivesWhatAFullDecodeGivesThere)
+{
+    // Reads starting inside a block decode the deltas before their first sample without
+    // storing them; vector and scalar steps meet at every alignment.
+    juce::Random random (3);
+    std::vector<uint8_t> raw (3 * 64);
+    for (auto& b : raw)
+        b = (uint8_t) random.nextInt (256);
+
+    for (int bits : { 16, 24 })
+    {
+        std::vector<int> full (64);
+        TRZN::decodeRawBlock (raw.data(), bits, 0, 64, full.data());
+
+        for (int first = 0; first <= 20; ++first)
+        {
+            for (int count = first; count <= 64; ++count)
+            {
+                std::vector<int> part ((size_t) (count - first) + 1, 0x5a5a5a5a);
+                TRZN::decodeRawBlock (raw.data(), bits, first, count, part.data());
+                ASSERT_TRUE (std::equal (part.begin(), part.end() - 1, full.begin() + first)) << bits << " " << first << " " << count;
+                ASSERT_EQ (part.back(), 0x5a5a5a5a) << "nothing written past count - first";
+            }
+        }
+    }
+}
+
 TEST (TrznFormat, FloatBuffersReadTheTopBitsScaledToPlusMinusOne)
 {
     const Channels samples = { { 0x40000000, (int) 0xc0000000, 0 } };
