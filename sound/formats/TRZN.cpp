@@ -18,54 +18,59 @@ bool readBytes (juce::InputStream& in, void* dest, int n)
     return in.read (dest, n) == n;
 }
 
+/** A little-endian number of the given width; false when the stream ends first. */
+bool readLE (juce::InputStream& in, int bytes, uint64_t& v)
+{
+    uint8_t b[8];
+    if (! readBytes (in, b, bytes))
+        return false;
+
+    v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v |= (uint64_t) b[i] << (8 * i);
+    return true;
+}
+
 bool readInt32 (juce::InputStream& in, int32_t& v)
 {
-    char b[4];
-    if (! readBytes (in, b, 4))
-        return false;
-    v = (int32_t) juce::ByteOrder::littleEndianInt (b);
-    return true;
+    uint64_t raw = 0;
+    const bool ok = readLE (in, 4, raw);
+    v = (int32_t) (uint32_t) raw;
+    return ok;
 }
 
 bool readInt64 (juce::InputStream& in, int64_t& v)
 {
-    char b[8];
-    if (! readBytes (in, b, 8))
-        return false;
-    v = (int64_t) juce::ByteOrder::littleEndianInt64 (b);
-    return true;
+    uint64_t raw = 0;
+    const bool ok = readLE (in, 8, raw);
+    v = (int64_t) raw;
+    return ok;
 }
 
 bool readFloat64 (juce::InputStream& in, double& v)
 {
-    int64_t bits = 0;
-    if (! readInt64 (in, bits))
-        return false;
-    std::memcpy (&v, &bits, sizeof (v));
-    return true;
+    uint64_t raw = 0;
+    const bool ok = readLE (in, 8, raw);
+    std::memcpy (&v, &raw, sizeof (v));
+    return ok;
 }
 
-bool writeInt32 (juce::OutputStream& out, int32_t v)
-{
-    char b[4];
-    for (int i = 0; i < 4; ++i)
-        b[i] = (char) (((uint32_t) v >> (8 * i)) & 0xff);
-    return out.write (b, 4);
-}
-
-bool writeInt64 (juce::OutputStream& out, int64_t v)
+bool writeLE (juce::OutputStream& out, uint64_t v, int bytes)
 {
     char b[8];
-    for (int i = 0; i < 8; ++i)
-        b[i] = (char) (((uint64_t) v >> (8 * i)) & 0xff);
-    return out.write (b, 8);
+    for (int i = 0; i < bytes; ++i)
+        b[i] = (char) ((v >> (8 * i)) & 0xff);
+    return out.write (b, (size_t) bytes);
 }
+
+bool writeInt32 (juce::OutputStream& out, int32_t v) { return writeLE (out, (uint32_t) v, 4); }
+bool writeInt64 (juce::OutputStream& out, int64_t v) { return writeLE (out, (uint64_t) v, 8); }
 
 bool writeFloat64 (juce::OutputStream& out, double v)
 {
-    int64_t bits = 0;
-    std::memcpy (&bits, &v, sizeof (v));
-    return writeInt64 (out, bits);
+    uint64_t raw = 0;
+    std::memcpy (&raw, &v, sizeof (v));
+    return writeLE (out, raw, 8);
 }
 
 int64_t blockCountFor (int64_t length, int blockSize)

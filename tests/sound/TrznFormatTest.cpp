@@ -53,6 +53,21 @@ bool readAll (juce::AudioFormatReader& reader, juce::int64 start, int n, Channel
     return reader.read (pointers.data(), (int) out.size(), start, n, false);
 }
 
+/** The fixed part of a file as the writer lays it out, up to and including the table count. */
+std::vector<uint8_t> fixedHeader (uint64_t rateBits, int bits, int channels, uint64_t length)
+{
+    std::vector<uint8_t> v = { 'T', 'R', 'Z', 'N', 0 };
+    appendLE (v, rateBits, 8);
+    appendLE (v, (uint64_t) bits, 4);
+    appendLE (v, (uint64_t) channels, 4);
+    appendLE (v, length, 8);
+    appendLE (v, 4096, 4);
+    appendLE (v, (uint64_t) channels, 4);
+    return v;
+}
+
+constexpr uint64_t rate44100 = 0x40E5888000000000ull, rate48000 = 0x40E7700000000000ull;
+
 const TRZN::Header& headerOf (juce::AudioFormatReader& reader)
 {
     return dynamic_cast<TRZN::Reader&> (reader).getHeader();
@@ -65,13 +80,7 @@ TEST (TrznWriter, WritesTheExactBytesOfASmallMono16BitFile)
     // Top halves 1234, 1235, 1233 (hexadecimal): raw 34 12 | 01 00 | FE FF. Six bytes are
     // below LZ4's shortest match, so the block is one literal run: token 0x60 and the bytes.
     const Channels samples = { { 0x1234abcd, 0x12350001, 0x1233ffff } };
-    std::vector<uint8_t> expected = { 'T', 'R', 'Z', 'N', 0 };
-    appendLE (expected, 0x40E5888000000000ull, 8); // 44100.0
-    appendLE (expected, 16, 4);
-    appendLE (expected, 1, 4);
-    appendLE (expected, 3, 8);
-    appendLE (expected, 4096, 4);
-    appendLE (expected, 1, 4); // tables
+    auto expected = fixedHeader (rate44100, 16, 1, 3);
     appendLE (expected, 1, 4); // blocks of channel 0
     appendLE (expected, 0, 8);
     appendLE (expected, 7, 8);
@@ -87,13 +96,7 @@ TEST (TrznWriter, WritesTheExactBytesOfASmallStereo24BitFile)
     // Channel 0, top three bytes 12 34 56 then 12 34 57: raw 12 34 56 | 00 00 01 (big-endian).
     // Channel 1, FF FF FF then 00 00 00: the delta wraps to 00 00 01.
     const Channels samples = { { 0x12345600, 0x123457ff }, { (int) 0xffffff00, 0x0000007f } };
-    std::vector<uint8_t> expected = { 'T', 'R', 'Z', 'N', 0 };
-    appendLE (expected, 0x40E7700000000000ull, 8); // 48000.0
-    appendLE (expected, 24, 4);
-    appendLE (expected, 2, 4);
-    appendLE (expected, 2, 8);
-    appendLE (expected, 4096, 4);
-    appendLE (expected, 2, 4);
+    auto expected = fixedHeader (rate48000, 24, 2, 2);
     for (uint64_t offset : { 0, 7 })
     {
         appendLE (expected, 1, 4);
@@ -109,13 +112,7 @@ TEST (TrznWriter, WritesTheExactBytesOfASmallStereo24BitFile)
 
 TEST (TrznWriter, WriterWithoutSamplesWritesHeaderAndEmptyTables)
 {
-    std::vector<uint8_t> expected = { 'T', 'R', 'Z', 'N', 0 };
-    appendLE (expected, 0x40E5888000000000ull, 8);
-    appendLE (expected, 16, 4);
-    appendLE (expected, 2, 4);
-    appendLE (expected, 0, 8);
-    appendLE (expected, 4096, 4);
-    appendLE (expected, 2, 4);
+    auto expected = fixedHeader (rate44100, 16, 2, 0);
     appendLE (expected, 0, 4);
     appendLE (expected, 0, 4);
 
