@@ -115,14 +115,22 @@ void decodeRawBlock (const uint8_t* raw, int bitsPerSample, int first, int count
     }
     else if (bitsPerSample == 24)
     {
-        for (int i = 0; i < first; ++i)
-            v += read24 (raw + 3 * i);
+        // One four-byte big-endian load per value; the last value is read byte by byte, since
+        // its fourth byte would lie past the block.
+        const auto quick = [raw] (int i) { return (uint32_t) juce::ByteOrder::bigEndianInt (raw + 3 * i) >> 8; };
+        const int last = count - 1;
 
-        for (int i = first; i < count; ++i)
+        for (int i = 0; i < std::min (first, last); ++i)
+            v += quick (i);
+
+        for (int i = first; i < last; ++i)
         {
-            v += read24 (raw + 3 * i);
+            v += quick (i);
             dest[i - first] = (int) (v << 8);
         }
+
+        if (first < count)
+            dest[last - first] = (int) ((v + read24 (raw + 3 * last)) << 8);
     }
 }
 
