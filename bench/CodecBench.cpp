@@ -124,16 +124,26 @@ std::vector<char> lz4Encode (const Channels& input, int bits)
 void lz4Decode (const std::vector<char>& compressed, std::vector<char>& pcm, int bits, Channels& output)
 {
     LZ4_decompress_safe (compressed.data(), pcm.data(), (int) compressed.size(), (int) pcm.size());
-    const int bytes = bits / 8;
-    size_t at = 0;
-    for (int i = 0; i < frames; ++i)
-        for (auto& c : output)
-        {
-            uint32_t v = 0;
-            for (int b = 0; b < bytes; ++b)
-                v |= (uint32_t) (uint8_t) pcm[at++] << (8 * b);
-            c[(size_t) i] = (int) (v << (32 - bits));
-        }
+    const auto* p = reinterpret_cast<const uint8_t*> (pcm.data());
+    const size_t numChannels = output.size();
+
+    // Unpacking into the same left-justified 32-bit samples the other decoders deliver.
+    for (size_t c = 0; c < numChannels; ++c)
+    {
+        int* out = output[c].data();
+        if (bits == 16)
+            for (int i = 0; i < frames; ++i)
+            {
+                const uint8_t* s = p + 2 * ((size_t) i * numChannels + c);
+                out[i] = (int) (((uint32_t) s[0] | ((uint32_t) s[1] << 8)) << 16);
+            }
+        else
+            for (int i = 0; i < frames; ++i)
+            {
+                const uint8_t* s = p + 3 * ((size_t) i * numChannels + c);
+                out[i] = (int) (((uint32_t) s[0] | ((uint32_t) s[1] << 8) | ((uint32_t) s[2] << 16)) << 8);
+            }
+    }
 }
 
 struct Setting

@@ -158,8 +158,6 @@ public:
         result and write nothing. */
     bool finish();
 
-    const Header& getHeader() const noexcept { return header; }
-
 private:
     friend bool encodeBlock (Writer&, int, const int*, int);
 
