@@ -30,7 +30,7 @@ bool readMidiFile (const juce::File& file, double bpm, double sampleRate,
     }
 
     juce::MidiFile midi;
-    if (! midi.readFrom (stream, true))
+    if (! midi.readFrom (stream, false))
     {
         error = file.getFullPathName() + " is not a readable MIDI file";
         return false;
@@ -80,8 +80,8 @@ bool writeMidiFile (const std::vector<TimedMidi>& events, double bpm, double sam
         message.setTimeStamp (std::round (samplesToBeats (event.sample, bpm, sampleRate) * ticksPerQuarter));
         track.addEvent (message);
     }
-    // JUCE's writer closes the track itself.
-    track.updateMatchedPairs();
+    // Written as the plug-in sent it: no note-offs added for repeated note-ons, and JUCE's
+    // writer closes the track itself.
 
     juce::MidiFile midi;
     midi.setTicksPerQuarterNote (ticksPerQuarter);

@@ -59,14 +59,15 @@ std::unique_ptr<PluginSession> PluginSession::load (const juce::File& path, doub
         return {};
     }
 
-    std::unique_ptr<PluginSession> session (new PluginSession (std::move (formats), std::move (instance)));
+    std::unique_ptr<PluginSession> session (new PluginSession (std::move (formats), std::move (instance), wanted == "VST3"));
     session->prepare (sampleRate, blockSize);
     return session;
 }
 
 PluginSession::PluginSession (std::unique_ptr<juce::AudioPluginFormatManager> formatsIn,
-                              std::unique_ptr<juce::AudioPluginInstance> instanceIn)
-    : formats (std::move (formatsIn)), instance (std::move (instanceIn))
+                              std::unique_ptr<juce::AudioPluginInstance> instanceIn,
+                              bool isVst3)
+    : formats (std::move (formatsIn)), instance (std::move (instanceIn)), vst3 (isVst3)
 {
     instance->setPlayHead (&transport);
 }
@@ -96,6 +97,9 @@ void PluginSession::prepare (double sampleRate, int blockSize)
 void PluginSession::process (int numSamples, const juce::MidiBuffer& input)
 {
     jassert (numSamples > 0);
+
+    if (vst3 && numSamples > preparedBlockSize)
+        prepare (transport.sampleRate, numSamples);
 
     if (numSamples > buffer.getNumSamples())
         buffer.setSize (buffer.getNumChannels(), numSamples, false, false, true);

@@ -48,9 +48,11 @@ public:
     double sampleRate() const noexcept { return transport.sampleRate; }
     int blockSize() const noexcept { return preparedBlockSize; }
 
-    /** Runs one block of `numSamples` (which may exceed the prepared size, to see how the
-        plug-in copes) with `input`, timed within the block (events at or past its end are
-        dropped, as no host sends them). Appends the plug-in's MIDI output to
+    /** Runs one block of `numSamples` with `input`, timed within the block (events at or past
+        its end are dropped, as no host sends them). A block larger than the prepared size goes
+        to a VST 2 plug-in as it is, to see how the plug-in copes; a VST 3 plug-in is first
+        prepared for it, as VST 3 makes the prepared size a hard limit (JUCE's VST 3 wrapper
+        overruns its buffers beyond it). Appends the plug-in's MIDI output to
         recordedMidi() at absolute sample positions, leaves its audio in blockAudio(), and moves
         the transport on when it plays. */
     void process (int numSamples, const juce::MidiBuffer& input = {});
@@ -70,10 +72,12 @@ public:
     void restoreState (const juce::MemoryBlock& state);
 
 private:
-    PluginSession (std::unique_ptr<juce::AudioPluginFormatManager>, std::unique_ptr<juce::AudioPluginInstance>);
+    PluginSession (std::unique_ptr<juce::AudioPluginFormatManager>, std::unique_ptr<juce::AudioPluginInstance>,
+                   bool isVst3);
 
     std::unique_ptr<juce::AudioPluginFormatManager> formats;
     std::unique_ptr<juce::AudioPluginInstance> instance;
+    bool vst3 = false;
     ScriptedPlayHead transport;
     juce::AudioBuffer<float> buffer;
     juce::MidiBuffer midi;

@@ -42,6 +42,30 @@ std::optional<double> number (const juce::String& text, double low, double high)
     return value;
 }
 
+struct NumericOption
+{
+    const char* name;
+    double low, high;
+    bool whole;
+    const char* range;
+    void (*store) (Options&, double);
+};
+
+const NumericOption numericOptions[] = {
+    { "--sample-rate", 8000.0, 384000.0, false, "8000 to 384000 Hz", [] (Options& o, double v) { o.sampleRate = v; } },
+    { "--block-size", 1.0, 65536.0, true, "a whole number from 1 to 65536", [] (Options& o, double v) { o.blockSize = static_cast<int> (v); } },
+    { "--tempo", 1.0, 999.0, false, "1 to 999 BPM", [] (Options& o, double v) { o.bpm = v; } },
+    { "--length", 0.001, 3600.0, false, "up to 3600 seconds", [] (Options& o, double v) { o.seconds = v; } },
+};
+
+const NumericOption* findNumericOption (const juce::String& name)
+{
+    for (const auto& option : numericOptions)
+        if (name == option.name)
+            return &option;
+    return nullptr;
+}
+
 bool parse (const juce::StringArray& args, Options& options, juce::String& error)
 {
     juce::StringArray positional;
@@ -67,45 +91,15 @@ bool parse (const juce::StringArray& args, Options& options, juce::String& error
             options.midiOut = cwd.getChildFile (value);
         else if (arg == "--wav-out")
             options.wavOut = cwd.getChildFile (value);
-        else if (arg == "--sample-rate")
+        else if (const auto* numeric = findNumericOption (arg))
         {
-            const auto rate = number (value, 8000.0, 384000.0);
-            if (! rate)
+            const auto parsed = number (value, numeric->low, numeric->high);
+            if (! parsed || (numeric->whole && *parsed != std::floor (*parsed)))
             {
-                error = "--sample-rate takes 8000 to 384000 Hz";
+                error = arg + " takes " + numeric->range;
                 return false;
             }
-            options.sampleRate = *rate;
-        }
-        else if (arg == "--block-size")
-        {
-            const auto size = number (value, 1.0, 65536.0);
-            if (! size || *size != std::floor (*size))
-            {
-                error = "--block-size takes a whole number from 1 to 65536";
-                return false;
-            }
-            options.blockSize = static_cast<int> (*size);
-        }
-        else if (arg == "--tempo")
-        {
-            const auto bpm = number (value, 1.0, 999.0);
-            if (! bpm)
-            {
-                error = "--tempo takes 1 to 999 BPM";
-                return false;
-            }
-            options.bpm = *bpm;
-        }
-        else if (arg == "--length")
-        {
-            const auto seconds = number (value, 0.001, 3600.0);
-            if (! seconds)
-            {
-                error = "--length takes up to 3600 seconds";
-                return false;
-            }
-            options.seconds = seconds;
+            numeric->store (options, *parsed);
         }
         else
         {

@@ -61,6 +61,17 @@ std::vector<Host::TimedMidi> HostedPlugin::play (const std::vector<Host::TimedMi
     return session->recordedMidi();
 }
 
+std::vector<juce::AudioProcessorParameter*> HostedPlugin::ownParameters()
+{
+    auto* const bypass = plugin().getBypassParameter();
+
+    std::vector<juce::AudioProcessorParameter*> own;
+    for (auto* parameter : plugin().getParameters())
+        if (parameter != bypass && ! parameter->getName (64).startsWith ("MIDI CC "))
+            own.push_back (parameter);
+    return own;
+}
+
 bool HostedPlugin::waitUntil (const std::function<bool()>& condition, int timeoutMs)
 {
     return runMessageLoopUntil (condition, timeoutMs);

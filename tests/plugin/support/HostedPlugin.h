@@ -53,6 +53,10 @@ public:
         MIDI the plug-in sent meanwhile. */
     std::vector<Host::TimedMidi> play (const std::vector<Host::TimedMidi>& input, juce::int64 endSample);
 
+    /** The parameters the plug-in itself declares, in its order: without the bypass and the
+        "MIDI CC <channel>|<controller>" parameters that JUCE's VST 3 wrapper adds for hosts. */
+    std::vector<juce::AudioProcessorParameter*> ownParameters();
+
     juce::MemoryBlock saveState() { return session->saveState(); }
     void restoreState (const juce::MemoryBlock& state) { session->restoreState (state); }
 

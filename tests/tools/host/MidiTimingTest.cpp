@@ -20,6 +20,29 @@ void writeFile (const juce::File& file, const juce::MidiFile& midi)
     ASSERT_TRUE (midi.writeTo (stream, 1));
 }
 
+/** Writes `midi` to a file and reads it as the render tool reads its input, at 48 kHz. */
+std::vector<TimedMidi> readBack (const juce::MidiFile& midi, double bpm)
+{
+    const auto file = tempFile ("input.mid");
+    writeFile (file, midi);
+
+    std::vector<TimedMidi> events;
+    juce::String error;
+    EXPECT_TRUE (Kelo::Host::readMidiFile (file, bpm, 48000.0, events, error)) << error;
+    return events;
+}
+
+using Timeline = std::vector<std::pair<juce::int64, juce::String>>;
+
+/** Sample positions and descriptions, so a whole result compares in one expectation. */
+Timeline timeline (const std::vector<TimedMidi>& events)
+{
+    Timeline result;
+    for (const auto& event : events)
+        result.emplace_back (event.sample, event.message.getDescription());
+    return result;
+}
+
 juce::MidiMessage at (juce::MidiMessage message, double ticks)
 {
     message.setTimeStamp (ticks);
@@ -54,19 +77,11 @@ TEST (MidiFileIn, BeatsPlayAtTheHostTempoWhateverTempoTheFileStores)
     track.addEvent (at (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 480));
     track.addEvent (at (juce::MidiMessage::noteOff (1, 60), 720));
     midi.addTrack (track);
-    const auto file = tempFile ("tempo.mid");
-    writeFile (file, midi);
-
-    std::vector<TimedMidi> events;
-    juce::String error;
-    ASSERT_TRUE (Kelo::Host::readMidiFile (file, 120.0, 48000.0, events, error)) << error;
+    const auto events = readBack (midi, 120.0);
 
     // Beat 1 and beat 1.5 at 120 BPM; the tempo meta event is not passed on.
-    ASSERT_EQ (events.size(), 2u);
-    EXPECT_EQ (events[0].sample, 24000);
-    EXPECT_TRUE (events[0].message.isNoteOn());
-    EXPECT_EQ (events[1].sample, 36000);
-    EXPECT_TRUE (events[1].message.isNoteOff());
+    EXPECT_EQ (timeline (events), (Timeline { { 24000, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100).getDescription() },
+                                              { 36000, juce::MidiMessage::noteOff (1, 60).getDescription() } }));
 }
 
 TEST (MidiFileIn, TracksMergeInTimeOrder)
@@ -80,23 +95,13 @@ TEST (MidiFileIn, TracksMergeInTimeOrder)
     second.addEvent (at (juce::MidiMessage::controllerEvent (2, 64, 127), 96));
     midi.addTrack (first);
     midi.addTrack (second);
-    const auto file = tempFile ("tracks.mid");
-    writeFile (file, midi);
+    const auto events = readBack (midi, 120.0);
 
-    std::vector<TimedMidi> events;
-    juce::String error;
-    ASSERT_TRUE (Kelo::Host::readMidiFile (file, 120.0, 48000.0, events, error)) << error;
-
-    ASSERT_EQ (events.size(), 4u);
-    EXPECT_EQ (events[0].sample, 0);
-    EXPECT_EQ (events[0].message.getNoteNumber(), 60);
-    EXPECT_EQ (events[1].sample, 12000);
-    EXPECT_EQ (events[1].message.getNoteNumber(), 67);
     // At one sample the first track's event stays ahead of the second's.
-    EXPECT_EQ (events[2].sample, 24000);
-    EXPECT_TRUE (events[2].message.isNoteOn());
-    EXPECT_EQ (events[3].sample, 24000);
-    EXPECT_TRUE (events[3].message.isController());
+    EXPECT_EQ (timeline (events), (Timeline { { 0, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100).getDescription() },
+                                              { 12000, juce::MidiMessage::noteOn (2, 67, (juce::uint8) 100).getDescription() },
+                                              { 24000, juce::MidiMessage::noteOn (1, 64, (juce::uint8) 100).getDescription() },
+                                              { 24000, juce::MidiMessage::controllerEvent (2, 64, 127).getDescription() } }));
 }
 
 TEST (MidiFileIn, SmpteTimedFilesKeepTheirSeconds)
@@ -106,14 +111,8 @@ TEST (MidiFileIn, SmpteTimedFilesKeepTheirSeconds)
     juce::MidiMessageSequence track;
     track.addEvent (at (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 500));
     midi.addTrack (track);
-    const auto file = tempFile ("smpte.mid");
-    writeFile (file, midi);
-
-    std::vector<TimedMidi> events;
-    juce::String error;
-    ASSERT_TRUE (Kelo::Host::readMidiFile (file, 93.0, 48000.0, events, error)) << error;
-    ASSERT_EQ (events.size(), 1u);
-    EXPECT_EQ (events[0].sample, 24000);
+    EXPECT_EQ (timeline (readBack (midi, 93.0)),
+               (Timeline { { 24000, juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100).getDescription() } }));
 }
 
 TEST (MidiFileIn, UnreadableFilesAreRefusedAndTheEventsKept)
@@ -149,6 +148,9 @@ TEST (MidiFileOut, ARenderReadsBackAtTheSameSamples)
         written.push_back ({ sample + 1000, juce::MidiMessage::noteOff (1, 60 + step) });
     }
     written.push_back ({ 0, juce::MidiMessage::controllerEvent (1, 1, 5) });
+    // Repeated note-ons stay as they are: no note-off is made up between them.
+    written.push_back ({ 0, juce::MidiMessage::noteOn (2, 90, (juce::uint8) 64) });
+    written.push_back ({ Kelo::Host::beatsToSamples (1.0, bpm, rate), juce::MidiMessage::noteOn (2, 90, (juce::uint8) 64) });
     std::stable_sort (written.begin(), written.end(), [] (const auto& a, const auto& b) { return a.sample < b.sample; });
 
     const auto file = tempFile ("render.mid");
