@@ -16,8 +16,8 @@ if [ -d "$artefacts/VST3/Orvex-Arp.vst3" ]; then
     cp -r "$artefacts/VST3/Orvex-Arp.vst3" ~/.vst3/
     echo "installed ~/.vst3/Orvex-Arp.vst3"
 fi
-if [ -f "$artefacts/VST/libOrvex-Arp.so" ]; then
+if [ -f "$artefacts/VST/Orvex-Arp.so" ]; then
     mkdir -p ~/.vst
-    cp "$artefacts/VST/libOrvex-Arp.so" ~/.vst/
-    echo "installed ~/.vst/libOrvex-Arp.so"
+    cp "$artefacts/VST/Orvex-Arp.so" ~/.vst/
+    echo "installed ~/.vst/Orvex-Arp.so"
 fi
