@@ -2,7 +2,6 @@
 
 #include "frame/presets/Base.h"
 #include "frame/presets/Param.h"
-#include "frame/undo/Undo.h"
 #include "ui/toolkit/presets/PresetMenu.h"
 
 namespace Kelo::GUI::PresetControls
@@ -50,12 +49,7 @@ juce::PopupMenu Button::createMenu()
 //==============================================================================
 void stepPreset (Presets::Base& preset, int step, const juce::String& undoName, juce::Component& from)
 {
-    Presets::Param (preset).step (step);
-
-    auto& undo = Undo::getInterface (from);
-    undo.beginTransaction();
-    undo.setChanged();
-    undo.endTransaction (undoName);
+    asUndoStep (Ref (from), undoName, [&preset, step] { Presets::Param (preset).step (step); });
 }
 
 ArrowButtonBase::ArrowButtonBase (Presets::Base& p, int step, const juce::String& undoName)

@@ -24,20 +24,6 @@ constexpr int saveFlags = juce::FileBrowserComponent::saveMode | juce::FileBrows
                           | juce::FileBrowserComponent::warnAboutOverwriting;
 static_assert (loadFlags == 37 && saveFlags == 166);
 
-/** One undo step, recorded whether or not the action changed anything, so every preset load
-    is a step the user can go back over. */
-void recordStep (Ref button, const juce::String& name)
-{
-    auto* c = button.get();
-    if (c == nullptr)
-        return;
-
-    auto& undo = Undo::getInterface (*c);
-    undo.beginTransaction();
-    undo.setChanged();
-    undo.endTransaction (name);
-}
-
 /** A menu action that runs only while both the preset and its button exist: a menu or dialog
     can answer after the editor closed. */
 std::function<void()> guarded (Presets::Base& preset, Ref button, std::function<void (Presets::Base&)> action)
@@ -127,26 +113,41 @@ void createPresetSubmenu (juce::PopupMenu& menu, Presets::Base& preset, const Fi
 }
 
 //==============================================================================
+void asUndoStep (Ref component, const juce::String& name, const std::function<void()>& action)
+{
+    juce::WeakReference<Undo::Interface> undo;
+    if (auto* c = component.get())
+        undo = &Undo::getInterface (*c);
+
+    action();
+
+    if (auto* u = undo.get())
+    {
+        u->beginTransaction();
+        u->setChanged();
+        u->endTransaction (name);
+    }
+}
+
 void loadPresetFile (Presets::Base& preset, const juce::File& file, Ref button)
 {
-    preset.loadFromFile (file);
-    recordStep (button, "Load Preset");
+    asUndoStep (button, "Load Preset", [&] { preset.loadFromFile (file); });
 }
 
 void loadInit (Presets::Base& preset, Ref button)
 {
-    const auto& snapshot = preset.getInitialState().snapshot;
-    if (preset.validate (snapshot))
-        preset.loadFromJson (snapshot, { 0, 0 });
+    asUndoStep (button, "Load Init", [&] {
+        const auto& snapshot = preset.getInitialState().snapshot;
+        if (preset.validate (snapshot))
+            preset.loadFromJson (snapshot, { 0, 0 });
 
-    preset.name = "Init";
-    recordStep (button, "Load Init");
+        preset.name = "Init";
+    });
 }
 
 void loadDefault (Presets::Base& preset, Ref button)
 {
-    preset.loadFromFile (preset.getDefaultPresetName());
-    recordStep (button, "Load Default");
+    asUndoStep (button, "Load Default", [&] { preset.loadFromFile (preset.getDefaultPresetName()); });
 }
 
 void saveToMenu (Presets::Base& preset, Ref button)
@@ -171,8 +172,10 @@ void loadPresetDialog (Presets::Base& preset, Ref button)
 
         // Only a local file is read, and only up to the preset size cap: a remote address or
         // anything unreadable counts as a cancel.
-        if (url.isLocalFile())
-        {
+        asUndoStep (button, "Load Preset", [p, &url] {
+            if (! url.isLocalFile())
+                return;
+
             const auto file = url.getLocalFile();
             const auto json = Presets::readPresetFile (file);
             if (p->validate (json))
@@ -180,9 +183,7 @@ void loadPresetDialog (Presets::Base& preset, Ref button)
                 p->loadFromJson (json, { 0, 0 });
                 p->name = file.getFileNameWithoutExtension();
             }
-        }
-
-        recordStep (button, "Load Preset");
+        });
     };
 
     Helpers::launchFileBrowser (std::function<void (const juce::URL&)> (std::move (onChosen)), loadFlags, button,

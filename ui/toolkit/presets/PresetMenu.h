@@ -36,6 +36,12 @@ void loadPresetDialog (Presets::Base& preset, Ref button);
 /** Opens the save chooser on the user folder and saves the preset to the chosen file. */
 void savePresetDefaultDialog (Presets::Base& preset, Ref button);
 
+/** Runs action, then records one undo step with that name on the component's nearest undo
+    interface, whether or not the action changed anything, so every preset load is a step the
+    user can go back over. The interface is found before the action: a load may rebuild the
+    panel that holds the component. */
+void asUndoStep (Ref component, const juce::String& name, const std::function<void()>& action);
+
 /** The menu's actions, each recorded as its undo step on the button's nearest undo interface. */
 void loadInit (Presets::Base& preset, Ref button);
 void loadDefault (Presets::Base& preset, Ref button);

@@ -565,6 +565,33 @@ TEST_F (PresetControlsTest, ArrowsStepThroughFactoryThenUserPresetsWithWrapAroun
     }
 }
 
+TEST_F (PresetControlsTest, ALoadThatRebuildsThePanelStillRecordsItsStep)
+{
+    write (factory.getChildFile ("A.json"), arp (1));
+    makeControls();
+
+    // As a module that is rebuilt when its preset changes: the arrow and the button go.
+    Events::Listener rebuild;
+    rebuild.callback = CallbackFunc ([&] {
+        next.reset();
+        button.reset();
+    });
+    preset->afterLoad.add (rebuild);
+
+    Kelo::Test::Mouse (next->toggle).down ({ 5.0f, 5.0f });
+    EXPECT_EQ (next, nullptr);
+    EXPECT_EQ (preset->name, "A");
+
+    EXPECT_EQ (editor->history().joinIntoString ("|"), "Init|Next Preset");
+
+    button = std::make_unique<PresetControls::Button> (*preset);
+    editor->addAndMakeVisible (*button);
+    choose (button->createMenu(), { "A" });
+    EXPECT_EQ (button, nullptr);
+
+    EXPECT_EQ (editor->history().joinIntoString ("|"), "Init|Next Preset|Load Preset");
+}
+
 TEST_F (PresetControlsTest, WithOnePresetBothArrowsReloadIt)
 {
     write (factory.getChildFile ("Only.json"), arp (42));
