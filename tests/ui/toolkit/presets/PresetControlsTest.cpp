@@ -25,6 +25,7 @@ using namespace Kelo;
 using namespace Kelo::GUI;
 using Kelo::TestPresets::ArpPreset;
 using Kelo::TestPresets::presetText;
+using Kelo::Test::FakeDialog;
 
 namespace
 {
@@ -44,28 +45,6 @@ struct PresetEditor : juce::Component, Undo::Holder, PopupContainer
 
     Undo::Manager manager;
     juce::LookAndFeel_V4 menuLook;
-};
-
-/** Stands in for the system dialog: keeps the last request and answers when told. */
-struct FakeDialog
-{
-    Helpers::ScopedChooserLauncher scope { [this] (const Helpers::ChooserRequest& r, Helpers::ChooserAnswer a) {
-        request = r;
-        answer = std::move (a);
-        ++launches;
-    } };
-
-    void respond (const juce::Array<juce::URL>& urls)
-    {
-        ASSERT_TRUE (answer != nullptr);
-        auto a = std::move (answer);
-        answer = nullptr;
-        a (urls);
-    }
-
-    Helpers::ChooserRequest request;
-    Helpers::ChooserAnswer answer;
-    int launches = 0;
 };
 
 /** The menu as lines: sub-menus end in " >" with their entries indented below, separators are
