@@ -3,10 +3,13 @@
 #include "frame/processor/ProcessorBase.h"
 #include "frame/undo/Undo.h"
 #include "tests/frame/HostProbe.h"
+#include "ui/toolkit/files/FileBrowser.h"
 #include "ui/toolkit/widgets/Widget.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <nlohmann/json.hpp>
+
+#include <utility>
 
 // Shared by the tests of the toolkit's controls. Message thread.
 
@@ -61,6 +64,28 @@ struct Mouse
     juce::Time time { juce::Time::getCurrentTime() };
     juce::Point<float> downAt;
     juce::Time downTime;
+};
+
+/** Stands in for the system file dialog while it lives: keeps the last request and answers
+    when told. */
+struct FakeDialog
+{
+    GUI::Helpers::ScopedChooserLauncher scope { [this] (const GUI::Helpers::ChooserRequest& r, GUI::Helpers::ChooserAnswer a) {
+        request = r;
+        answer = std::move (a);
+        ++launches;
+    } };
+
+    void respond (const juce::Array<juce::URL>& urls)
+    {
+        auto a = std::move (answer);
+        answer = nullptr;
+        a (urls);
+    }
+
+    GUI::Helpers::ChooserRequest request;
+    GUI::Helpers::ChooserAnswer answer;
+    int launches = 0;
 };
 
 /** Writes a picture of a control as a PNG into the folder named by ORVEX_SNAPSHOT_DIR, when that

@@ -1,39 +1,21 @@
 #include "ui/toolkit/files/FileBrowser.h"
 #include "ui/toolkit/files/FileDragger.h"
 
+#include "tests/ui/toolkit/ControlsTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 
 using namespace Kelo;
 using namespace Kelo::GUI;
+using Kelo::Test::FakeDialog;
 
 namespace
 {
 /** A panel that takes file drops. */
 struct DropPanel : juce::Component, FileDragger
 {
-};
-
-/** Stands in for the system dialog: keeps the last request and answers when told. */
-struct FakeDialog
-{
-    Helpers::ScopedChooserLauncher scope { [this] (const Helpers::ChooserRequest& r, Helpers::ChooserAnswer a) {
-        request = r;
-        answer = std::move (a);
-        ++launches;
-    } };
-
-    void respond (const juce::Array<juce::URL>& urls)
-    {
-        auto a = std::move (answer);
-        answer = nullptr;
-        a (urls);
-    }
-
-    Helpers::ChooserRequest request;
-    Helpers::ChooserAnswer answer;
-    int launches = 0;
 };
 
 juce::File tempFolder()
