@@ -232,6 +232,26 @@ TEST_F (GenericEditorTest, OpensAt400By300ResizableWithoutCornerAndFillsItself)
     EXPECT_NE (dynamic_cast<Editor*> (made.get()), nullptr);
 }
 
+// The frame's processors ask a factory for their editor; once the toolkit installs itself there,
+// every processor without an editor of its own opens this one instead of JUCE's.
+TEST_F (GenericEditorTest, InstalledAsDefaultEveryFrameProcessorOpensIt)
+{
+    struct Restore
+    {
+        ~Restore() { Audio::ProcessorBase::setEditorFactory (nullptr); }
+    } restore;
+
+    installAsDefault();
+    std::unique_ptr<juce::AudioProcessorEditor> made (processor.createEditor());
+    EXPECT_NE (dynamic_cast<Editor*> (made.get()), nullptr);
+    made.reset();
+
+    Audio::ProcessorBase::setEditorFactory (nullptr);
+    made.reset (processor.createEditor());
+    EXPECT_EQ (dynamic_cast<Editor*> (made.get()), nullptr);
+    EXPECT_NE (made, nullptr);
+}
+
 TEST_F (GenericEditorTest, ProcessorWithoutAutomatableParametersGetsAnEmptyPanel)
 {
     Audio::ProcessorBase bare;

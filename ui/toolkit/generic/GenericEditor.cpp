@@ -1,5 +1,7 @@
 #include "ui/toolkit/generic/GenericEditor.h"
 
+#include "frame/processor/ProcessorBase.h"
+
 namespace Kelo::GUI::GenericEditor
 {
 ParametersPanel::ParametersPanel (juce::AudioProcessor& processor)
@@ -84,6 +86,11 @@ void Editor::resized()
 juce::AudioProcessorEditor* create (juce::AudioProcessor& processor)
 {
     return new Editor (processor);
+}
+
+void installAsDefault()
+{
+    Audio::ProcessorBase::setEditorFactory ([] (Audio::ProcessorBase& processor) { return create (processor); });
 }
 
 } // namespace Kelo::GUI::GenericEditor

@@ -66,4 +66,9 @@ public:
     editor of its own returns from createEditor. */
 juce::AudioProcessorEditor* create (juce::AudioProcessor& processor);
 
+/** Makes this editor what every processor of the frame shows when it has no editor of its own.
+    The frame cannot name the toolkit, so the plug-in entry calls this once, on the message
+    thread, before the host asks for an editor. */
+void installAsDefault();
+
 } // namespace Kelo::GUI::GenericEditor
