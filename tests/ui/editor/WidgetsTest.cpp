@@ -264,20 +264,12 @@ TEST (StepArrows, StepByTheParametersRuleAndRecordOneNamedStep)
         const auto connector = c.onChoice ? Parameters::Connector (*editor.mode) : Parameters::Connector (*editor.steps);
         parameter.setValueNotifyingHost (parameter.convertTo0to1 ((float) c.start));
 
-        std::unique_ptr<Widget> arrow;
-        Buttons::TransparentToggle* area = nullptr;
+        std::unique_ptr<StepArrow> arrow;
         if (c.next)
-        {
-            auto a = std::make_unique<NextArrowGeneric> (connector);
-            area = &a->toggle;
-            arrow = std::move (a);
-        }
+            arrow = std::make_unique<NextArrowGeneric> (connector);
         else
-        {
-            auto a = std::make_unique<PreviousArrowGeneric> (connector);
-            area = &a->toggle;
-            arrow = std::move (a);
-        }
+            arrow = std::make_unique<PreviousArrowGeneric> (connector);
+        auto* area = &arrow->toggle;
         editor.addAndMakeVisible (*arrow);
         arrow->setBounds (0, 0, 30, 40);
         ASSERT_EQ (hitAt (*arrow, { 15, 20 }), area) << c.what;

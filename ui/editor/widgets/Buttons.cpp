@@ -74,40 +74,30 @@ void stepParameter (juce::Component& component, Parameters::Connector& connector
     transaction.end();
 }
 
-NextArrowGeneric::NextArrowGeneric (const Parameters::Connector& c)
-    : connector (c), toggle (CallbackFunc ([this] { nextArrow(); }))
+StepArrow::StepArrow (const Parameters::Connector& c, int stepBy, const juce::String& name,
+                      const Buttons::ToggleImages& images)
+    : connector (c), toggle (CallbackFunc ([this] { stepParameter (*this, connector, delta, undoName); })),
+      delta (stepBy), undoName (name)
 {
-    display.setImages (nextArrowImages());
+    display.setImages (images);
     addAndMakeVisible (display);
     addAndMakeVisible (toggle);
 }
 
-NextArrowGeneric::~NextArrowGeneric() = default;
+StepArrow::~StepArrow() = default;
 
-void NextArrowGeneric::resized()
+void StepArrow::resized()
 {
     giveFullArea (*this, toggle);
     giveFullArea (*this, display);
 }
 
-void NextArrowGeneric::nextArrow() { stepParameter (*this, connector, 1, "Next"); }
+NextArrowGeneric::NextArrowGeneric (const Parameters::Connector& c) : StepArrow (c, 1, "Next", nextArrowImages()) {}
 
-PreviousArrowGeneric::PreviousArrowGeneric (const Parameters::Connector& c)
-    : connector (c), toggle (CallbackFunc ([this] { prevArrow(); }))
-{
-    display.setImages (prevArrowImages());
-    addAndMakeVisible (display);
-    addAndMakeVisible (toggle);
-}
+void NextArrowGeneric::nextArrow() { toggle.onClick(); }
 
-PreviousArrowGeneric::~PreviousArrowGeneric() = default;
+PreviousArrowGeneric::PreviousArrowGeneric (const Parameters::Connector& c) : StepArrow (c, -1, "Prev", prevArrowImages()) {}
 
-void PreviousArrowGeneric::resized()
-{
-    giveFullArea (*this, toggle);
-    giveFullArea (*this, display);
-}
-
-void PreviousArrowGeneric::prevArrow() { stepParameter (*this, connector, -1, "Prev"); }
+void PreviousArrowGeneric::prevArrow() { toggle.onClick(); }
 
 } // namespace Kelo::GUI::Plugins::OrvexArp

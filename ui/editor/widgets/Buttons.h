@@ -55,34 +55,41 @@ public:
     interface above component. */
 void stepParameter (juce::Component& component, Parameters::Connector& connector, int delta, const juce::String& undoName);
 
-/** Steps its parameter one value up per click: one undo step "Next". */
-class NextArrowGeneric : public Widget
+/** An arrow that steps its parameter by one value per click, as one named undo step. */
+class StepArrow : public Widget
+{
+public:
+    StepArrow (const Parameters::Connector& connector, int delta, const juce::String& undoName,
+               const Buttons::ToggleImages& images);
+    ~StepArrow() override;
+
+    void resized() override;
+
+    Parameters::Connector connector;
+    Buttons::TransparentToggle toggle;
+    Buttons::ImageToggleDisplay display { toggle };
+
+private:
+    const int delta;
+    const juce::String undoName;
+};
+
+/** One value up per click: undo step "Next". */
+class NextArrowGeneric : public StepArrow
 {
 public:
     explicit NextArrowGeneric (const Parameters::Connector& connector);
-    ~NextArrowGeneric() override;
 
-    void resized() override;
     void nextArrow();
-
-    Parameters::Connector connector;
-    Buttons::TransparentToggle toggle;
-    Buttons::ImageToggleDisplay display { toggle };
 };
 
-/** Steps its parameter one value down per click: one undo step "Prev". */
-class PreviousArrowGeneric : public Widget
+/** One value down per click: undo step "Prev". */
+class PreviousArrowGeneric : public StepArrow
 {
 public:
     explicit PreviousArrowGeneric (const Parameters::Connector& connector);
-    ~PreviousArrowGeneric() override;
 
-    void resized() override;
     void prevArrow();
-
-    Parameters::Connector connector;
-    Buttons::TransparentToggle toggle;
-    Buttons::ImageToggleDisplay display { toggle };
 };
 
 } // namespace Kelo::GUI::Plugins::OrvexArp
