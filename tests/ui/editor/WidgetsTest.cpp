@@ -411,7 +411,7 @@ TEST (KnobsAndSliders, TheLargeKnobTurnsItsHandleFromMinus120To120Degrees)
     }
 }
 
-TEST (NumberPads, DraggingThePadChangesTheNumberAndAsksTheEditorToUpdate)
+TEST (NumberPads, ADragOnThePadChangesTheNumberAsOneNamedStepAndAsksTheEditorToUpdate)
 {
     struct Case
     {
@@ -446,6 +446,9 @@ TEST (NumberPads, DraggingThePadChangesTheNumberAndAsksTheEditorToUpdate)
 
         EXPECT_EQ (editor.steps->get(), 4) << c.what;
         EXPECT_GT (editor.updates, 0) << c.what;
+        EXPECT_EQ (editor.host.begins.load(), 1) << c.what;
+        EXPECT_EQ (editor.host.ends.load(), 1) << c.what;
+        EXPECT_EQ (editor.history(), juce::StringArray ({ "Init", "Steps" })) << c.what;
     }
 }
 
