@@ -28,6 +28,9 @@ LivePatterns::LivePatterns()
         seq.duration.mode = 0;
         seq.length = 1.0;
         seq.grid = 4;
+        // An empty piano roll: the sequencer's own placeholder step lies outside the rows the
+        // editor offers, and every load would drop it.
+        seq.steps.clear();
         patterns.push_back (std::move (pattern));
     }
 }

@@ -47,8 +47,8 @@ class LivePatterns : public Events::HasBroadcaster
 public:
     static constexpr size_t numPatterns = 8;
 
-    /** Eight patterns of one 4/4 bar, Multiply off, each sequencer lasting one 2/4 bar (mode
-        0) with gate 1.0 and grid 4. The slots stay empty until the first rebuildSlots. */
+    /** Eight empty patterns of one 4/4 bar, Multiply off, each sequencer lasting one 2/4 bar
+        (mode 0) with gate 1.0 and grid 4. The slots stay empty until the first rebuildSlots. */
     LivePatterns();
 
     LivePatterns (const LivePatterns&) = delete;

@@ -73,6 +73,7 @@ TEST (LivePatterns, ANewSetHasEightPatternsOfOneBarWithAHalfBarSequencer)
         EXPECT_EQ (p->sequencer.duration.mode, 0);
         EXPECT_DOUBLE_EQ (p->sequencer.length, 1.0);
         EXPECT_EQ (p->sequencer.grid, 4);
+        EXPECT_TRUE (p->sequencer.steps.empty());
     }
     EXPECT_EQ (live.live.slots.size(), 0u);
 }
