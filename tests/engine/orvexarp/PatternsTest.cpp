@@ -1,6 +1,7 @@
 #include "engine/orvexarp/LivePatterns.h"
 
 #include "tests/engine/orvexarp/ProductStateSupport.h"
+#include "tests/support/NotifyCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -18,16 +19,6 @@ std::vector<std::vector<uint8_t>> drained (Sequencer::MessageQueue& queue)
         out.emplace_back (m.getRawData(), m.getRawData() + m.getRawDataSize());
     });
     return out;
-}
-
-int countNotifications (Events::Broadcaster& b, const std::function<void()>& action)
-{
-    int count = 0;
-    Events::Listener l;
-    l.callback = CallbackFunc ([&count] { ++count; });
-    b.add (l);
-    action();
-    return count;
 }
 } // namespace
 
@@ -155,10 +146,7 @@ TEST (Pattern, PasteCopiesEveryFieldGivesAFreshPlayHeadAndMakesOneUndoStep)
     juce::Component origin;
     holder.addChildComponent (origin);
 
-    int sequencerNotes = 0;
-    Events::Listener l;
-    l.callback = CallbackFunc ([&] { ++sequencerNotes; });
-    to.sequencer.broadcaster.add (l);
+    NotifyCounter sequencerNotes (to.sequencer.broadcaster);
 
     int updates = 0;
     to.pasteFromClipboard (origin, CallbackFunc ([&] { ++updates; }));
@@ -174,7 +162,7 @@ TEST (Pattern, PasteCopiesEveryFieldGivesAFreshPlayHeadAndMakesOneUndoStep)
     EXPECT_EQ (to.sequencer.steps[1].event.noteNum, 67);
     EXPECT_NE (to.sequencer.playHead, from.sequencer.playHead);
     EXPECT_NE (to.sequencer.playHead, clipboard.sequencer.playHead);
-    EXPECT_EQ (sequencerNotes, 1);
+    EXPECT_EQ (sequencerNotes.count, 1);
     EXPECT_EQ (updates, 1);
     EXPECT_EQ (holder.undo.calls, (std::vector<std::string> { "begin", "changed", "end Paste" }));
 }
@@ -188,14 +176,15 @@ TEST (Pattern, LoadingDropsStepsOutsideTheEditorsRowsAndSaysSo)
     const auto json = Json::save (stored);
 
     Pattern p;
-    int notified = countNotifications (p.sequencer.broadcaster, [&] { Json::load (p, json); });
+    NotifyCounter notified (p.sequencer.broadcaster);
+    Json::load (p, json);
     EXPECT_TRUE (p.multiply);
     EXPECT_EQ (p.sequencer.grid, 2);
     std::vector<int> rows;
     for (const auto& s : p.sequencer.steps)
         rows.push_back (s.event.noteNum);
     EXPECT_EQ (rows, (std::vector<int> { 58, 69 }));
-    EXPECT_GE (notified, 1);
+    EXPECT_GE (notified.count, 1);
 }
 
 TEST (LivePatterns, LoadingKeepsExactlyEightPatterns)

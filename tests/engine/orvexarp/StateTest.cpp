@@ -5,6 +5,7 @@
 #include "frame/processor/PresetTask.h"
 #include "tests/engine/orvexarp/ProductStateSupport.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/NotifyCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,7 @@ juce::File writeMidiFile (const juce::File& file)
     juce::MidiFile midi;
     midi.setTicksPerQuarterNote (480);
     midi.addTrack (track);
+    file.getParentDirectory().createDirectory();
     file.deleteFile();
     juce::FileOutputStream out (file);
     midi.writeTo (out);
@@ -155,17 +157,14 @@ TEST (ProductState, AnUndoSnapshotRoundTripsEverythingItCarries)
     const auto snapshot = a.toJson ({ 1, 3 });
 
     State b;
-    int slotPublications = 0;
-    Events::Listener l;
-    l.callback = CallbackFunc ([&] { ++slotPublications; });
-    b.livePatterns.live.broadcaster.add (l);
+    NotifyCounter slotPublications (b.livePatterns.live.broadcaster);
 
     b.loadFromJson (snapshot, { 1, 3 });
     EXPECT_EQ (treeOf (b, { 1, 3 }), treeOf (a, { 1, 3 }));
     EXPECT_EQ (b.screen->dimensions.width, 640);
     EXPECT_FALSE (b.livePatterns.getLiveSlots().enable.load());
     EXPECT_EQ (b.livePatterns.getLiveSlots().current.load(), 5);
-    EXPECT_EQ (slotPublications, 1); // once, after the whole load
+    EXPECT_EQ (slotPublications.count, 1); // once, after the whole load
     EXPECT_EQ (b.livePatterns.live.slots.size(), 8u);
 }
 
@@ -330,12 +329,9 @@ TEST (ProductState, ChangingTheSwingReRendersThePlaybackSlots)
     for (auto* p : { static_cast<juce::RangedAudioParameter*> (&transport.swing.get()),
                      static_cast<juce::RangedAudioParameter*> (&transport.swingRef.get()) })
     {
-        int published = 0;
-        Events::Listener l;
-        l.callback = CallbackFunc ([&] { ++published; });
-        s.livePatterns.live.broadcaster.add (l);
+        NotifyCounter published (s.livePatterns.live.broadcaster);
 
         p->setValueNotifyingHost (p->getValue() > 0.5f ? 0.0f : 1.0f);
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return published > 0; }));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return published.count > 0; }));
     }
 }
