@@ -105,6 +105,23 @@ TEST (ProductState, ANewStateHasTheDocumentedDefaults)
     EXPECT_FALSE (s.midiPlayer.slot.cache.events.empty());
 }
 
+TEST (ProductState, TheEditorsSnapAndToolParametersReadAndWriteTheUiState)
+{
+    State s;
+    // No key is held in a test process: the stored values read through.
+    EXPECT_EQ (s.ui.snapConnector.getValue(), 1.0f);
+    s.ui.snapConnector.setValueNotifyingHost (0.0f);
+    EXPECT_FALSE (s.ui.snap);
+    EXPECT_EQ (s.ui.snapConnector.getValue(), 0.0f);
+
+    Audio::Plugins::OrvexArp::BrushParam brush (s.ui.brush);
+    brush.set (1);
+    EXPECT_EQ (s.ui.brush, 1);
+    EXPECT_EQ (brush.get(), 1);
+    brush.set (2);
+    EXPECT_EQ (brush.getIndex(), 2);
+}
+
 TEST (ProductState, TheHostSeesThirtyFourParametersInTheirOrderNamedAfterTheirIds)
 {
     State s;
