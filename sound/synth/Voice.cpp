@@ -137,8 +137,23 @@ void Voice::readChannels (juce::AudioBuffer<float>& destination, const juce::Aud
 
         const float* src = table.getReadPointer (c);
 
+        // The phases of the block are known: fetching the table lines a few samples ahead
+        // hides most of the memory latency of tables far larger than the core's caches.
+        constexpr int ahead = 16;
+        const double last = (double) (tableLength - 1);
+
         for (int m = 0; m < n; ++m)
+        {
+            if (m + ahead < n)
+            {
+                const double p = phases[m + ahead];
+
+                if (p >= 0.0 && p < 1.0)
+                    __builtin_prefetch (src + (int) (p * last));
+            }
+
             dst[m] = readTable (src, tableLength, phases[m]);
+        }
     }
 }
 
