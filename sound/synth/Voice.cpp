@@ -231,7 +231,23 @@ void Voice::renderVoice (juce::AudioBuffer<float>& output)
         const float cutoff = valueOf (params->filter->keyTracking) * noteFrequency + valueOf (params->filter->cutoff);
         filter.setCutoffAndResonance (cutoff, valueOf (params->filter->resonance));
 
-        for (int c = 0; c < output.getNumChannels(); ++c)
+        const int numChannels = output.getNumChannels();
+
+        if (numChannels >= 2)
+        {
+            // Both channels in one loop: their filter chains are independent, so the two
+            // recursions overlap instead of waiting on each other's latency.
+            float* left = output.getWritePointer (0);
+            float* right = output.getWritePointer (1);
+
+            for (int m = 0; m < n; ++m)
+            {
+                left[m] = filter.processSample (0, left[m]);
+                right[m] = filter.processSample (1, right[m]);
+            }
+        }
+
+        for (int c = numChannels >= 2 ? 2 : 0; c < numChannels; ++c)
         {
             float* data = output.getWritePointer (c);
 
