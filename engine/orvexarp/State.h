@@ -84,10 +84,11 @@ struct OutputLevel
     std::atomic<float> level { 0.0f };
 };
 
-/** The editor's screen state: 500 x 500 by default. */
+/** The editor's screen state: 500 x 500 by default. The editor draws its own resize corner. */
 class ScreenState : public Presets::Screen
 {
 public:
+    bool usesDefaultCorner() const override { return false; }
     Dimensions<int> getDefaultSize() const override { return { 500, 500 }; }
 };
 
