@@ -58,6 +58,10 @@ class BrushParam : public Parameters::IntLike, public Parameters::DefaultGesture
 {
 public:
     explicit BrushParam (int32_t& target) : brush (&target) {}
+
+    /** Makes target the connector of one tool's toggle: on while the tool in force is value,
+        and switching it either way selects value. */
+    static void createConnector (int32_t& brush, Parameters::Connector& target, int32_t value);
     juce::NormalisableRange<float> getRange() override { return { 0.0f, 2.0f, 1.0f }; }
     int32_t get() override;
     void set (int32_t value) override { *brush = value; }

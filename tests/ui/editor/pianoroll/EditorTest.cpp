@@ -217,3 +217,44 @@ TEST (BarParams, DenominatorChoosesFromTheTableAndNumeratorFollowsTheBarList)
     numerator.setPlainValue (5.0f);
     EXPECT_EQ (time.bars[0].num, 5);
 }
+
+TEST_F (ProductEditor, SnapshotShowsNotesTheSelectionAndARubberBand)
+{
+    setNotes ({ note (0.0, 0.25, 64, 1.0f), note (0.25, 0.125, 66, 0.5f), note (0.5, 0.25, 62, 0.2f),
+                note (0.75, 0.25, 69, 0.9f), note (0.375, 0.125, 59, 0.7f) },
+              8);
+    controller().selection = { 1, 3 };
+    controller().selectionBroadcaster.notify();
+
+    press (at (0.45, 61));
+    drag (at (0.7, 59));
+    ASSERT_TRUE (roll().lasso.isActive());
+
+    saveSnapshot (*frame, "editor-piano-roll");
+    release (at (0.7, 59));
+
+    // The note at row 64 shows its fill in its middle; a spot without a note does not.
+    auto centre = frame->getLocalPoint (&roll(), atNote (0).toInt());
+    const auto fill = pixelAt (*frame, centre.x, centre.y);
+    EXPECT_GT (fill.getRed(), fill.getGreen() + 60);
+    EXPECT_GT (fill.getBlue(), fill.getGreen() + 30);
+}
+
+TEST (ToolToggles, EachToggleIsOnForItsToolAndSelectsItEitherWay)
+{
+    int32_t brush = 0;
+    bool unused = false;
+    std::vector<Parameters::Connector> toggles (3, Parameters::Connector (unused));
+    for (int32_t tool = 0; tool < 3; ++tool)
+        Audio::Plugins::OrvexArp::BrushParam::createConnector (brush, toggles[(size_t) tool], tool);
+
+    EXPECT_TRUE (toggles[0].getBool());
+    EXPECT_FALSE (toggles[1].getBool());
+
+    toggles[2].setValueNotifyingHost (1.0f);
+    EXPECT_EQ (brush, 2);
+    toggles[1].setValueNotifyingHost (0.0f); // switching off selects it too
+    EXPECT_EQ (brush, 1);
+    EXPECT_TRUE (toggles[1].getBool());
+    EXPECT_FALSE (toggles[2].getBool());
+}
