@@ -129,16 +129,7 @@ void Grid::createAtCell()
     const int row = cellRow();
     sequencer.eraseOverlapping (cellCentreSpan(), row);
 
-    Kelo::Sequencer::TimedEvent note;
-    note.time = { cell.getX(), cell.getWidth() };
-    note.event.chance = 1.0f;
-    note.event.randomVelocityMin = 0.0f;
-    note.event.randomVelocityMax = 0.0f;
-    note.event.noteNum = row;
-    note.event.velocity = 0.8f;
-    note.event.channel = 1;
-    note.enabled = true;
-    sequencer.steps.push_back (note);
+    sequencer.steps.push_back (makeNote (cell.getX(), cell.getWidth(), row));
 
     sequencer.broadcaster.notify();
     requestUpdate (*this);

@@ -108,20 +108,6 @@ juce::MouseCursor brushCursor (const char* fileName)
         return juce::MouseCursor::NormalCursor;
     return juce::MouseCursor (image, 5, 5);
 }
-
-Kelo::Sequencer::TimedEvent newNote (double start, double length, int row)
-{
-    Kelo::Sequencer::TimedEvent note;
-    note.time = { start, length };
-    note.event.chance = 1.0f;
-    note.event.randomVelocityMin = 0.0f;
-    note.event.randomVelocityMax = 0.0f;
-    note.event.noteNum = row;
-    note.event.velocity = 0.8f;
-    note.event.channel = 1;
-    note.enabled = true;
-    return note;
-}
 } // namespace
 
 //==============================================================================
@@ -477,7 +463,7 @@ void PianoRoll::mouseDoubleClick (const juce::MouseEvent& e)
             const int step = juce::jlimit (0, n - 1, (int) std::trunc ((double) e.x * n / getWidth()));
             const int row = juce::jlimit (SeqController::lowestRow, SeqController::highestRow,
                                           (int) std::trunc (70.0 - 11.0 * e.y / getHeight()));
-            sequencer.steps.push_back (newNote ((double) step / n, 1.0 / n, row));
+            sequencer.steps.push_back (makeNote ((double) step / n, 1.0 / n, row));
             controller.notesEdited ("Piano Roll");
         }
     }

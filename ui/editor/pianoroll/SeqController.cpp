@@ -16,6 +16,20 @@ void storeEditStep (const juce::Component& origin, const juce::String& name)
     undo.endTransaction (name);
 }
 
+Kelo::Sequencer::TimedEvent makeNote (double start, double length, int row)
+{
+    Kelo::Sequencer::TimedEvent note;
+    note.time = { start, length };
+    note.event.chance = 1.0f;
+    note.event.randomVelocityMin = 0.0f;
+    note.event.randomVelocityMax = 0.0f;
+    note.event.noteNum = row;
+    note.event.velocity = 0.8f;
+    note.event.channel = 1;
+    note.enabled = true;
+    return note;
+}
+
 SeqController::SeqController (Kelo::Sequencer::Modifiers::StepPulseSequencer& s, juce::Component& o, UIState& ui)
     : sequencer (s), owner (o), uiState (ui)
 {

@@ -20,6 +20,10 @@ namespace Kelo::GUI::Plugins::OrvexArp
     open there, a step of its own otherwise. */
 void storeEditStep (const juce::Component& origin, const juce::String& name);
 
+/** A note as the editor draws it: sure to play (chance 1, no random velocity), velocity 0.8,
+    channel 1, enabled. */
+Kelo::Sequencer::TimedEvent makeNote (double start, double length, int row);
+
 /** The editing state of the current pattern: which notes are selected and hovered, and the
     copy of the notes a drag starts from. The selection holds positions in the note list, not
     notes: removing notes leaves it as it is, and whoever uses it skips positions that are no

@@ -94,7 +94,7 @@ TEST_F (ProductEditor, PatternSwitchRebuildsThePianoRollWithAnEmptySelection)
 
 TEST_F (ProductEditor, NoteBoxesFollowStartLengthAndRow)
 {
-    setNotes ({ note (0.0, 0.25, 69), note (0.5, 0.25, 59), note (0.25, 0.25, 64), note (0.75, 0.0, 62, 0.0f) });
+    setNotes ({ step (0.0, 0.25, 69), step (0.5, 0.25, 59), step (0.25, 0.25, 64), step (0.75, 0.0, 62, 0.0f) });
     const auto& areas = roll().notes.getAreas();
     ASSERT_EQ (areas.size(), 4u);
 
@@ -128,7 +128,7 @@ TEST_F (ProductEditor, NoteBoxesFollowStartLengthAndRow)
 
 TEST_F (ProductEditor, GridHasElevenRowsOfStepCellsWithStrokesByCellWidth)
 {
-    setNotes ({ note (0.0, 0.25, 64) }, 4);
+    setNotes ({ step (0.0, 0.25, 64) }, 4);
     EXPECT_EQ (roll().grid.getBoxes().size(), 44u);
 
     sequencer().grid = 8;
@@ -220,8 +220,8 @@ TEST (BarParams, DenominatorChoosesFromTheTableAndNumeratorFollowsTheBarList)
 
 TEST_F (ProductEditor, SnapshotShowsNotesTheSelectionAndARubberBand)
 {
-    setNotes ({ note (0.0, 0.25, 64, 1.0f), note (0.25, 0.125, 66, 0.5f), note (0.5, 0.25, 62, 0.2f),
-                note (0.75, 0.25, 69, 0.9f), note (0.375, 0.125, 59, 0.7f) },
+    setNotes ({ step (0.0, 0.25, 64, 1.0f), step (0.25, 0.125, 66, 0.5f), step (0.5, 0.25, 62, 0.2f),
+                step (0.75, 0.25, 69, 0.9f), step (0.375, 0.125, 59, 0.7f) },
               8);
     controller().selection = { 1, 3 };
     controller().selectionBroadcaster.notify();

@@ -4,6 +4,7 @@
 // without a window. Positions come from the piano roll's own size, never fixed pixels.
 
 #include "frame/undo/Undo.h"
+#include "tests/engine/orvexarp/ProductStateSupport.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/NotifyCounter.h"
 #include "tests/ui/toolkit/ToolkitTestSupport.h"
@@ -34,16 +35,6 @@ struct HostFrame : juce::Component, Undo::Holder
     Undo::Manager manager;
     Roll::Editor editor;
 };
-
-inline Sequencer::TimedEvent note (double start, double length, int row, float velocity = 0.8f)
-{
-    Sequencer::TimedEvent e;
-    e.time = { start, length };
-    e.event.noteNum = row;
-    e.event.velocity = velocity;
-    e.enabled = true;
-    return e;
-}
 
 struct EditorFixture : ::testing::Test
 {

@@ -34,32 +34,32 @@ TEST_F (PianoRollCommands, KeysEditTheSelectionOrEveryNote)
     // Expected values worked by hand; N is the step count.
     const CommandCase cases[] = {
         { "Backspace with nothing selected empties the pattern", 4,
-          { note (0.0, 0.25, 64), note (0.5, 0.25, 60) }, {}, backspace, {}, "Piano Roll" },
+          { step (0.0, 0.25, 64), step (0.5, 0.25, 60) }, {}, backspace, {}, "Piano Roll" },
         { "Backspace removes exactly the selected notes", 4,
-          { note (0.0, 0.1, 60), note (0.1, 0.1, 61), note (0.2, 0.1, 62), note (0.3, 0.1, 63), note (0.4, 0.1, 64), note (0.5, 0.1, 65) },
+          { step (0.0, 0.1, 60), step (0.1, 0.1, 61), step (0.2, 0.1, 62), step (0.3, 0.1, 63), step (0.4, 0.1, 64), step (0.5, 0.1, 65) },
           { 5, 2 }, backspace, { { 0.0, 0.1, 60 }, { 0.1, 0.1, 61 }, { 0.3, 0.1, 63 }, { 0.4, 0.1, 64 } }, "Piano Roll" },
-        { "Up wraps 69 to 59", 4, { note (0.0, 0.25, 69), note (0.25, 0.25, 64) }, { 0, 1 }, up,
+        { "Up wraps 69 to 59", 4, { step (0.0, 0.25, 69), step (0.25, 0.25, 64) }, { 0, 1 }, up,
           { { 0.0, 0.25, 59 }, { 0.25, 0.25, 65 } }, "Piano Roll" },
-        { "Down wraps 59 to 69", 4, { note (0.0, 0.25, 59) }, { 0 }, down, { { 0.0, 0.25, 69 } }, "Piano Roll" },
-        { "Up with nothing selected does nothing", 4, { note (0.0, 0.25, 64) }, {}, up, { { 0.0, 0.25, 64 } }, nullptr },
-        { "Right on the last step wraps to step 0", 4, { note (0.75, 0.25, 64) }, { 0 }, right, { { 0.0, 0.25, 64 } }, "Piano Roll" },
-        { "Left on step 0 wraps to the last step", 4, { note (0.0, 0.25, 64) }, { 0 }, left, { { 0.75, 0.25, 64 } }, "Piano Roll" },
-        { "Right keeps the length while it fits", 4, { note (0.25, 0.5, 64) }, { 0 }, right, { { 0.5, 0.5, 64 } }, "Piano Roll" },
-        { "Right cuts the note at the pattern end", 4, { note (0.5, 0.5, 64) }, { 0 }, right, { { 0.75, 0.25, 64 } }, "Piano Roll" },
-        { "Left with nothing selected stores an unchanged step", 4, { note (0.5, 0.25, 64) }, {}, left,
+        { "Down wraps 59 to 69", 4, { step (0.0, 0.25, 59) }, { 0 }, down, { { 0.0, 0.25, 69 } }, "Piano Roll" },
+        { "Up with nothing selected does nothing", 4, { step (0.0, 0.25, 64) }, {}, up, { { 0.0, 0.25, 64 } }, nullptr },
+        { "Right on the last step wraps to step 0", 4, { step (0.75, 0.25, 64) }, { 0 }, right, { { 0.0, 0.25, 64 } }, "Piano Roll" },
+        { "Left on step 0 wraps to the last step", 4, { step (0.0, 0.25, 64) }, { 0 }, left, { { 0.75, 0.25, 64 } }, "Piano Roll" },
+        { "Right keeps the length while it fits", 4, { step (0.25, 0.5, 64) }, { 0 }, right, { { 0.5, 0.5, 64 } }, "Piano Roll" },
+        { "Right cuts the note at the pattern end", 4, { step (0.5, 0.5, 64) }, { 0 }, right, { { 0.75, 0.25, 64 } }, "Piano Roll" },
+        { "Left with nothing selected stores an unchanged step", 4, { step (0.5, 0.25, 64) }, {}, left,
           { { 0.5, 0.25, 64 } }, "Piano Roll" },
-        { "q: 0.48 steps rounds to 0", 16, { note (0.03, 0.1, 64) }, {}, juce::KeyPress ('q'), { { 0.0, 0.1, 64 } }, "Quantize" },
-        { "q: 15.52 steps stays on the last step", 16, { note (0.97, 0.02, 64) }, {}, juce::KeyPress ('q'),
+        { "q: 0.48 steps rounds to 0", 16, { step (0.03, 0.1, 64) }, {}, juce::KeyPress ('q'), { { 0.0, 0.1, 64 } }, "Quantize" },
+        { "q: 15.52 steps stays on the last step", 16, { step (0.97, 0.02, 64) }, {}, juce::KeyPress ('q'),
           { { 0.9375, 0.02, 64 } }, "Quantize" },
-        { "w: an end before the first step is one step", 16, { note (0.0, 0.02, 64) }, {}, juce::KeyPress ('w'),
+        { "w: an end before the first step is one step", 16, { step (0.0, 0.02, 64) }, {}, juce::KeyPress ('w'),
           { { 0.0, 0.0625, 64 } }, "Quantize" },
-        { "e: notes the snapping made overlap are cut", 4, { note (0.1, 0.3, 64), note (0.3, 0.4, 64) }, {},
+        { "e: notes the snapping made overlap are cut", 4, { step (0.1, 0.3, 64), step (0.3, 0.4, 64) }, {},
           juce::KeyPress ('e'), { { 0.0, 0.5, 64 }, { 0.5, 0.25, 64 } }, "Quantize" },
-        { "q only touches the selection", 4, { note (0.1, 0.1, 64), note (0.6, 0.1, 65) }, { 1 }, juce::KeyPress ('q'),
+        { "q only touches the selection", 4, { step (0.1, 0.1, 64), step (0.6, 0.1, 65) }, { 1 }, juce::KeyPress ('q'),
           { { 0.1, 0.1, 64 }, { 0.5, 0.1, 65 } }, "Quantize" },
-        { "Shift+Up does nothing", 4, { note (0.0, 0.25, 64) }, { 0 },
+        { "Shift+Up does nothing", 4, { step (0.0, 0.25, 64) }, { 0 },
           juce::KeyPress (juce::KeyPress::upKey, juce::ModifierKeys::shiftModifier, 0), { { 0.0, 0.25, 64 } }, nullptr },
-        { "Ctrl+q does nothing", 16, { note (0.03, 0.1, 64) }, {},
+        { "Ctrl+q does nothing", 16, { step (0.03, 0.1, 64) }, {},
           juce::KeyPress ('q', juce::ModifierKeys::ctrlModifier, 0), { { 0.03, 0.1, 64 } }, nullptr },
     };
 
@@ -96,7 +96,7 @@ TEST_F (PianoRollCommands, KeysEditTheSelectionOrEveryNote)
 
 TEST_F (PianoRollCommands, DeleteLeavesTheSelectionSoTheNoteThatMovedUpShowsSelected)
 {
-    setNotes ({ note (0.0, 0.1, 60), note (0.1, 0.1, 61), note (0.2, 0.1, 62), note (0.3, 0.1, 63) });
+    setNotes ({ step (0.0, 0.1, 60), step (0.1, 0.1, 61), step (0.2, 0.1, 62), step (0.3, 0.1, 63) });
     controller().selection = { 1 };
     controller().selectionBroadcaster.notify();
     key (juce::KeyPress (juce::KeyPress::backspaceKey));
@@ -109,7 +109,7 @@ TEST_F (PianoRollCommands, DeleteLeavesTheSelectionSoTheNoteThatMovedUpShowsSele
 
 TEST_F (PianoRollCommands, SelectAllAndToolKeys)
 {
-    setNotes ({ note (0.0, 0.25, 60), note (0.25, 0.25, 61), note (0.5, 0.25, 62) });
+    setNotes ({ step (0.0, 0.25, 60), step (0.25, 0.25, 61), step (0.5, 0.25, 62) });
 
     key (juce::KeyPress ('a'));
     EXPECT_EQ (controller().selection, (std::vector<int> { 0, 1, 2 }));
@@ -151,7 +151,7 @@ TEST_F (PianoRollCommands, SelectAllAndToolKeys)
 
 TEST_F (PianoRollCommands, ToolKeyDuringALassoRemovesTheBandAndDuringADragClosesTheGesture)
 {
-    setNotes ({ note (0.0, 0.25, 68), note (0.5, 0.25, 60) });
+    setNotes ({ step (0.0, 0.25, 68), step (0.5, 0.25, 60) });
 
     press (at (0.9, 69));
     drag (at (0.1, 67));

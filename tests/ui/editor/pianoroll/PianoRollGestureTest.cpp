@@ -14,7 +14,7 @@ const juce::ModifierKeys ctrl { juce::ModifierKeys::ctrlModifier };
 
 TEST_F (PianoRollGestures, ClickSelectsShiftClickTogglesAndAClickOnTheSelectionKeepsIt)
 {
-    setNotes ({ note (0.0, 0.25, 64), note (0.5, 0.25, 66), note (0.25, 0.25, 60) });
+    setNotes ({ step (0.0, 0.25, 64), step (0.5, 0.25, 66), step (0.25, 0.25, 60) });
 
     gesture (atNote (0), atNote (0));
     EXPECT_EQ (controller().selection, (std::vector<int> { 0 }));
@@ -37,7 +37,7 @@ TEST_F (PianoRollGestures, ClickSelectsShiftClickTogglesAndAClickOnTheSelectionK
 
 TEST_F (PianoRollGestures, GroupDragMovesEverySelectedNoteAsOneUndoStep)
 {
-    setNotes ({ note (0.0, 0.25, 64), note (0.25, 0.25, 62), note (0.75, 0.25, 69) });
+    setNotes ({ step (0.0, 0.25, 64), step (0.25, 0.25, 62), step (0.75, 0.25, 69) });
     storeSetup();
     controller().selection = { 0, 1 };
     NotifyCounter renders (state.livePatterns.broadcaster);
@@ -79,7 +79,7 @@ TEST_F (PianoRollGestures, CtrlMovesFreelyWithSnapOnAndSnapOffMovesFreely)
     {
         SCOPED_TRACE (c.what);
         state.ui.snap = c.snapSetting;
-        setNotes ({ note (0.25, 0.25, 64) });
+        setNotes ({ step (0.25, 0.25, 64) });
         controller().selection.clear();
 
         gesture (atNote (0), offset (atNote (0), 0.1, 0.0), c.mods);
@@ -98,7 +98,7 @@ TEST_F (PianoRollGestures, CtrlMovesFreelyWithSnapOnAndSnapOffMovesFreely)
 
 TEST_F (PianoRollGestures, EdgesResizeFromEitherEnd)
 {
-    setNotes ({ note (0.25, 0.25, 64) }, 16);
+    setNotes ({ step (0.25, 0.25, 64) }, 16);
     const double onePixel = 1.0 / width();
 
     // The right handle: the start stays, the end lands on a step (snap on, N = 16).
@@ -122,7 +122,7 @@ TEST_F (PianoRollGestures, EdgesResizeFromEitherEnd)
 
 TEST_F (PianoRollGestures, AltCopiesTheSelectionOncePerGesture)
 {
-    setNotes ({ note (0.0, 0.25, 64), note (0.25, 0.25, 66) });
+    setNotes ({ step (0.0, 0.25, 64), step (0.25, 0.25, 66) });
     controller().selection = { 0, 1 };
     const int before = undoSteps().size();
 
@@ -160,7 +160,7 @@ TEST_F (PianoRollGestures, VelocityDragAddsTheHeightFractionAndClamps)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.what);
-        setNotes ({ note (0.25, 0.25, 64, 0.5f) });
+        setNotes ({ step (0.25, 0.25, 64, 0.5f) });
         controller().selection.clear();
         state.ui.brush = c.byZ ? Roll::PianoRoll::cursor : Roll::PianoRoll::velocity;
         holdZ (c.byZ);
@@ -177,7 +177,7 @@ TEST_F (PianoRollGestures, VelocityDragAddsTheHeightFractionAndClamps)
 
 TEST_F (PianoRollGestures, LassoSelectsTheNotesItMeetsAndSelectsThemAgainNextTime)
 {
-    setNotes ({ note (0.0, 0.25, 68), note (0.25, 0.25, 67), note (0.75, 0.25, 60) });
+    setNotes ({ step (0.0, 0.25, 68), step (0.25, 0.25, 67), step (0.75, 0.25, 60) });
 
     for (int round = 0; round < 2; ++round)
     {
@@ -196,7 +196,7 @@ TEST_F (PianoRollGestures, LassoSelectsTheNotesItMeetsAndSelectsThemAgainNextTim
 
 TEST_F (PianoRollGestures, PencilStrokeDrawsOrErasesByItsFirstCellAndIsOneUndoStep)
 {
-    setNotes ({ note (0.5, 0.25, 62) });
+    setNotes ({ step (0.5, 0.25, 62) });
     state.ui.brush = Roll::PianoRoll::pencil;
     const int before = undoSteps().size();
 
@@ -236,7 +236,7 @@ TEST_F (PianoRollGestures, PencilStrokeDrawsOrErasesByItsFirstCellAndIsOneUndoSt
 
 TEST_F (PianoRollGestures, DoubleClickCreatesOnEmptySpaceAndDeletesANote)
 {
-    setNotes ({ note (0.5, 0.25, 62) });
+    setNotes ({ step (0.5, 0.25, 62) });
 
     const int before = undoSteps().size();
     doubleClick ({ (float) (0.3 * width()), 0.0f });
@@ -270,7 +270,7 @@ TEST_F (PianoRollGestures, DoubleClickAfterAReleaseThatDroppedTheNoteUnderItCrea
 {
     // The second note reaches past the pattern end: the first release drops it, and with it
     // the box under the pointer.
-    setNotes ({ note (0.0, 0.25, 62), note (0.8, 0.3, 64) });
+    setNotes ({ step (0.0, 0.25, 62), step (0.8, 0.3, 64) });
     const auto spot = at (0.9, 64);
 
     press (spot);
@@ -288,7 +288,7 @@ TEST_F (PianoRollGestures, DoubleClickAfterAReleaseThatDroppedTheNoteUnderItCrea
 
 TEST_F (PianoRollGestures, PatternSwitchDuringADragEndsTheGestureSoUndoKeepsWorking)
 {
-    setNotes ({ note (0.0, 0.25, 64) });
+    setNotes ({ step (0.0, 0.25, 64) });
     state.ui.snap = false;
     const int before = undoSteps().size();
 
@@ -311,7 +311,7 @@ TEST_F (PianoRollGestures, PatternSwitchDuringADragEndsTheGestureSoUndoKeepsWork
 
 TEST_F (PianoRollGestures, PressWithoutNoteOrCellStoresNothing)
 {
-    setNotes ({ note (0.0, 0.25, 64) });
+    setNotes ({ step (0.0, 0.25, 64) });
     const int before = undoSteps().size();
     gesture (at (0.6, 60), at (0.6, 60));
     EXPECT_EQ (undoSteps().size(), before);
