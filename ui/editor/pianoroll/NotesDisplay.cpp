@@ -128,7 +128,7 @@ void NoteBox::paint (juce::Graphics& g)
     }
 
     g.fillRoundedRectangle (rect, corner);
-    g.setColour (selected ? NoteColours::selectedOutline : NoteColours::outline);
+    g.setColour ((selected ? NoteColours::selectedOutline : NoteColours::outline).withAlpha (alpha));
     g.drawRoundedRectangle (rect, corner, 2.0f);
 }
 
