@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 #include "engine/midiplayer/ChoiceParam.h"
+#include "frame/parameters/ConnectedState.h"
 
 namespace Kelo::Audio::Plugins::OrvexArp
 {
@@ -26,6 +27,12 @@ int32_t BrushParam::get()
     const bool plainZ = juce::KeyPress::isKeyCurrentlyDown ('z') && ! mods.isShiftDown() && ! mods.isCtrlDown()
                         && ! mods.isAltDown();
     return plainZ ? 2 : *brush;
+}
+
+void BrushParam::createConnector (int32_t& brush, Parameters::Connector& target, int32_t value)
+{
+    const Parameters::Connector tool (new BrushParam (brush));
+    target = Parameters::Connector (new Parameters::ConnectedState (tool, value, value));
 }
 
 UIState::UIState() : snapConnector (new SnapParam (snap)) {}

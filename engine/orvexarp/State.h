@@ -58,6 +58,10 @@ class BrushParam : public Parameters::IntLike, public Parameters::DefaultGesture
 {
 public:
     explicit BrushParam (int32_t& target) : brush (&target) {}
+
+    /** Makes target the connector of one tool's toggle: on while the tool in force is value,
+        and switching it either way selects value. */
+    static void createConnector (int32_t& brush, Parameters::Connector& target, int32_t value);
     juce::NormalisableRange<float> getRange() override { return { 0.0f, 2.0f, 1.0f }; }
     int32_t get() override;
     void set (int32_t value) override { *brush = value; }
@@ -84,10 +88,11 @@ struct OutputLevel
     std::atomic<float> level { 0.0f };
 };
 
-/** The editor's screen state: 500 x 500 by default. */
+/** The editor's screen state: 500 x 500 by default. The editor draws its own resize corner. */
 class ScreenState : public Presets::Screen
 {
 public:
+    bool usesDefaultCorner() const override { return false; }
     Dimensions<int> getDefaultSize() const override { return { 500, 500 }; }
 };
 

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "frame/processor/Editor.h"
 
-#include <type_traits>
+#include <juce_audio_processors/juce_audio_processors.h>
 
 namespace Kelo::Audio::Plugin
 {
 /** The plug-in object the format wrappers create: the product processor with its editor.
-    EditorType is a juce::AudioProcessorEditor built from the processor. Message thread for
-    createEditor; the host owns and deletes the editor, before the processor. */
+    EditorType is the product editor, a component built from the processor's state; the host
+    gets it inside the editor frame (StateEditor). Message thread for createEditor; the host
+    owns and deletes the editor, before the processor. */
 template <typename ProcessorType, typename EditorType>
 class WithEditor : public ProcessorType
 {
-    static_assert (std::is_base_of_v<juce::AudioProcessorEditor, EditorType>, "the editor is a processor editor");
-
 public:
     using ProcessorType::ProcessorType;
 
@@ -23,7 +22,7 @@ public:
 
     juce::AudioProcessorEditor* createEditor() override
     {
-        return new EditorType (static_cast<ProcessorType&> (*this));
+        return new StateEditor<ProcessorType, EditorType> (static_cast<ProcessorType&> (*this));
     }
 };
 

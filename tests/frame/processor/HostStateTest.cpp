@@ -15,6 +15,12 @@ using Audio::Plugin::readJsonFromBinary;
 
 namespace
 {
+/** The product editor's place in the frame, empty. */
+struct EmptyEditor : juce::Component
+{
+    explicit EmptyEditor (TestState&) {}
+};
+
 using Bytes = std::vector<uint8_t>;
 
 /** An envelope as any writer might make it: the length word may say anything, the zero byte
@@ -385,7 +391,7 @@ TEST (HostState, ProcessorDeletedOnAnotherThreadWhileItsRestoreMayRunStaysSound)
 
     for (int i = 0; i < 20; ++i)
     {
-        auto* p = new Audio::Plugin::WithEditor<TestProcessor, juce::GenericAudioProcessorEditor> ();
+        auto* p = new Audio::Plugin::WithEditor<TestProcessor, EmptyEditor> ();
         onOtherThreadWhileBlocked ([&] { restore (*p, blob); });
 
         onOtherThreadWhileRunning ([&] {

@@ -27,10 +27,10 @@ struct ListlessState : Audio::Plugin::StateBase
     int steps = 16;
 };
 
-struct ProbeEditor : juce::AudioProcessorEditor
+struct ProbeEditor : juce::Component
 {
-    explicit ProbeEditor (TestProcessor& p) : juce::AudioProcessorEditor (p), owner (p) {}
-    TestProcessor& owner;
+    explicit ProbeEditor (TestState& s) : state (s) {}
+    TestState& state;
 };
 
 std::vector<juce::String> parameterIds (juce::AudioProcessor& p)
@@ -112,7 +112,9 @@ TEST (ProcessorChain, WithEditorBuildsItsEditorOverTheProcessor)
     EXPECT_EQ (p.getTypedState().processor, &p);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditor());
-    auto* probe = dynamic_cast<ProbeEditor*> (editor.get());
-    ASSERT_NE (probe, nullptr);
-    EXPECT_EQ (&probe->owner, &p);
+    auto* frame = dynamic_cast<Audio::Plugin::StateEditor<TestProcessor, ProbeEditor>*> (editor.get());
+    ASSERT_NE (frame, nullptr);
+    EXPECT_EQ (frame->getAudioProcessor(), &p);
+    EXPECT_EQ (&frame->editor.state, &p.getTypedState());
+    EXPECT_EQ (frame->editor.getParentComponent(), frame);
 }

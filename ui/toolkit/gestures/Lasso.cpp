@@ -85,6 +85,11 @@ void Display::mouseDrag (const juce::MouseEvent& e)
 
 void Display::mouseUp (const juce::MouseEvent&)
 {
+    stop();
+}
+
+void Display::stop()
+{
     if (listenedTo != nullptr)
         listenedTo->removeMouseListener (this);
     listenedTo = nullptr;

@@ -46,6 +46,9 @@ public:
     void mouseDrag (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent& e) override;
 
+    /** Stops following the owner and removes the rubber band (a gesture ended by code). */
+    void stop();
+
     bool isActive() const { return rectHolder.comp != nullptr; }
 
     juce::Point<int> startPosition;
