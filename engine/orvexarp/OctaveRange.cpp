@@ -2,6 +2,8 @@
 
 #include "frame/parameters/IntLike.h"
 
+#include <algorithm>
+
 namespace Kelo::Audio::Plugins::OrvexArp
 {
 OctaveRange::OctaveRange() noexcept : published (pack (lowest + 2, highest + 2)) {}
@@ -53,10 +55,10 @@ void OctaveRange::reflect (Reflector& r)
     if (! r.isLoading())
         return;
 
-    if (lo >= minOctave && lo <= maxOctave - 1)
-        lowest = lo;
-    if (hi >= minOctave + 1 && hi <= maxOctave)
-        highest = hi;
+    // Each value within its own parameter's range, so the note range the audio thread folds
+    // into stays inside 0..127; the pair is not corrected one by the other.
+    lowest = std::clamp (lo, minOctave, maxOctave - 1);
+    highest = std::clamp (hi, minOctave + 1, maxOctave);
 
     publish();
 }

@@ -33,8 +33,7 @@ public:
     ConnectedIntParam getMaxParam();
 
     /** "Min" and "Max". Loading takes both as stored, without correcting one by the other,
-        then publishes; a stored value outside its parameter's range is refused and the field
-        kept. */
+        then publishes; a stored value outside its parameter's range is clamped to it. */
     void reflect (Reflector& r);
 
     /** (lowest + 2, the larger of that and highest + 2): times 12 the note range of the pitch

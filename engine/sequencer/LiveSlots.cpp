@@ -12,22 +12,6 @@ std::shared_ptr<LiveSlots> LiveSlots::create()
     return live;
 }
 
-bool LiveSlots::post (const juce::MidiMessage& message)
-{
-    // Only short messages: the audio thread copies them, which must never reach the heap.
-    if (message.getRawDataSize() > 3)
-        return false;
-
-    while (queueLock.exchange (true, std::memory_order_acquire)) {}
-
-    const bool accepted = queueCount < queueCapacity;
-    if (accepted)
-        queue[(size_t) queueCount++] = message;
-
-    queueLock.store (false, std::memory_order_release);
-    return accepted;
-}
-
 void LiveSlots::reflect (Reflector& r)
 {
     bool on = enable.load();

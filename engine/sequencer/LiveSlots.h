@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/reflection/Reflector.h"
+#include "engine/sequencer/MessageQueue.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -15,31 +16,11 @@ namespace Kelo::Sequencer
     playback slots: which pattern plays, which waits for the next grid line, whether patterns
     play at all and the grid. Indices, enable and quantize are atomics; the message queue is
     guarded by a spin flag that either side holds only for a copy of at most 200 messages. */
-struct LiveSlots
+struct LiveSlots : MessageQueue
 {
-    static constexpr int32_t queueCapacity = 200;
-
     /** A new record whose last release happens on the message thread (the garbage collector
         keeps a reference). Message thread. */
     static std::shared_ptr<LiveSlots> create();
-
-    /** Appends a message of up to 3 bytes for the pattern controller; refused (false) when
-        the queue is full or the message longer. Any thread but the audio thread. */
-    bool post (const juce::MidiMessage& message);
-
-    /** Calls f with every queued message in order and empties the queue. Audio thread: the
-        spin flag is held for the walk only; f must not allocate or lock. */
-    template <typename F>
-    void drain (F&& f)
-    {
-        while (queueLock.exchange (true, std::memory_order_acquire)) {}
-
-        for (int32_t i = 0; i < queueCount; ++i)
-            f (queue[(size_t) i]);
-
-        queueCount = 0;
-        queueLock.store (false, std::memory_order_release);
-    }
 
     /** "enable" and "quantize"; a stored grid that is not a finite length above 0 is refused
         and the grid kept. */
@@ -53,10 +34,6 @@ struct LiveSlots
     std::atomic<bool> enable { true };
     /** The quantize grid in beats, written by the engine every block. */
     std::atomic<double> quantize { 4.0 };
-
-    std::atomic<bool> queueLock { false };
-    int32_t queueCount = 0;
-    std::array<juce::MidiMessage, (size_t) queueCapacity> queue;
 };
 
 } // namespace Kelo::Sequencer

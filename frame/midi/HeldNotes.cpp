@@ -45,6 +45,10 @@ void HeldNotes::endAll (int position)
 void HeldNotes::process (juce::MidiBuffer& buffer, bool shouldBeEnabled, bool clearOnEnable)
 {
     bool endAllAtStart = false;
+    bool endAllFirst = false;
+
+    output.clear();
+    writer.reset();
 
     if (shouldBeEnabled != enabled)
     {
@@ -52,12 +56,16 @@ void HeldNotes::process (juce::MidiBuffer& buffer, bool shouldBeEnabled, bool cl
 
         if (enabled && clearOnEnable)
             held = {};
+        else if (enabled)
+            endAllFirst = true;
         else
             endAllAtStart = true;
     }
 
-    output.clear();
-    writer.reset();
+    // Switching on ends only what was held before this block: a chord that arrives at
+    // sample 0 of the same block (a bounce from the project's start) must sound.
+    if (endAllFirst)
+        endAll (0);
 
     for (const auto event : buffer)
     {

@@ -21,8 +21,10 @@ public:
     HeldNotes& operator= (const HeldNotes&) = delete;
 
     /** When enabled differs from the last call: with enabled and clearOnEnable, the table is
-        forgotten without note-offs; otherwise every held note is ended at sample 0, after the
-        block's events at sample 0. Malformed channel messages are dropped. Audio thread. */
+        forgotten without note-offs; switching on without clearing ends the notes held before
+        this block at sample 0, ahead of the block's own events (notes arriving in the block
+        keep sounding); switching off ends every held note at sample 0, after the block's
+        events at sample 0. Malformed channel messages are dropped. Audio thread. */
     void process (juce::MidiBuffer& buffer, bool enabled, bool clearOnEnable);
 
     /** As MidiProcessor::reserve. Host thread, while no block is processed. */

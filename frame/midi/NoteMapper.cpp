@@ -47,6 +47,14 @@ int32_t NoteModifierProcessor::mapAndLimit (int32_t note)
     return toNoteRange (mapNote (note));
 }
 
+bool NoteModifierProcessor::isSounding (int32_t channel, int32_t mappedNote, size_t before) const noexcept
+{
+    const auto end = activeNotes.begin() + (std::ptrdiff_t) std::min (before, activeNotes.size());
+    return std::any_of (activeNotes.begin(), end, [&] (const ActiveNote& n) {
+        return n.channel == channel && n.mappedNote == mappedNote;
+    });
+}
+
 void NoteModifierProcessor::release (int32_t k, int p)
 {
     const auto first = std::find_if (activeNotes.begin(), activeNotes.end(),
@@ -54,12 +62,17 @@ void NoteModifierProcessor::release (int32_t k, int p)
     if (first == activeNotes.end())
         return;
 
-    // The note-off carries the note-on's velocity, not the incoming note-off's.
-    writer.add (statusFor (0x80, first->channel), (uint8_t) first->mappedNote, velocityByte (first->velocity), p);
-
+    const auto ended = *first;
     activeNotes.erase (std::remove_if (first, activeNotes.end(),
                                        [k] (const ActiveNote& n) { return n.inputNote == k; }),
                        activeNotes.end());
+
+    // Two keys the mapping merged onto one note share it: it ends with the last of them.
+    if (isSounding (ended.channel, ended.mappedNote, activeNotes.size()))
+        return;
+
+    // The note-off carries the note-on's velocity, not the incoming note-off's.
+    writer.add (statusFor (0x80, ended.channel), (uint8_t) ended.mappedNote, velocityByte (ended.velocity), p);
 }
 
 void NoteModifierProcessor::process (juce::MidiBuffer& buffer)
@@ -71,13 +84,20 @@ void NoteModifierProcessor::process (juce::MidiBuffer& buffer)
     {
         mappingChanged = false;
 
-        for (const auto& n : activeNotes)
-            writer.add (statusFor (0x80, n.channel), (uint8_t) n.mappedNote, velocityByte (n.velocity), 0);
-
-        for (auto& n : activeNotes)
+        // One note-off and one note-on per sounding note, also where keys share one.
+        for (size_t i = 0; i < activeNotes.size(); ++i)
         {
+            const auto& n = activeNotes[i];
+            if (! isSounding (n.channel, n.mappedNote, i))
+                writer.add (statusFor (0x80, n.channel), (uint8_t) n.mappedNote, velocityByte (n.velocity), 0);
+        }
+
+        for (size_t i = 0; i < activeNotes.size(); ++i)
+        {
+            auto& n = activeNotes[i];
             n.mappedNote = mapAndLimit (n.inputNote);
-            writer.add (statusFor (0x90, n.channel), (uint8_t) n.mappedNote, velocityByte (n.velocity), 0);
+            if (! isSounding (n.channel, n.mappedNote, i))
+                writer.add (statusFor (0x90, n.channel), (uint8_t) n.mappedNote, velocityByte (n.velocity), 0);
         }
     }
 
@@ -102,11 +122,14 @@ void NoteModifierProcessor::process (juce::MidiBuffer& buffer)
             release (k, event.samplePosition);
 
             const int32_t channel = (d[0] & 0x0F) + 1;
+            const bool alreadySounding = isSounding (channel, mapped, activeNotes.size());
 
             if (activeNotes.size() < maxActiveNotes)
                 activeNotes.push_back ({ k, mapped, d[2] / 127.0f, channel });
 
-            writer.add (statusFor (0x90, channel), (uint8_t) mapped, d[2], event.samplePosition);
+            // A second key on a note that sounds already joins it rather than restarting it.
+            if (! alreadySounding)
+                writer.add (statusFor (0x90, channel), (uint8_t) mapped, d[2], event.samplePosition);
         }
         else
         {

@@ -19,7 +19,9 @@ struct ActiveNote
 };
 
 /** Maps incoming note numbers and remembers the notes it started, so that a note-off always
-    ends what its note-on started and a change of mapping moves the sounding notes.
+    ends what its note-on started and a change of mapping moves the sounding notes. Keys that
+    the mapping puts on one note share it: the note starts with the first of them and ends with
+    the last, so releasing one key never silences another that is still held.
     Audio thread: process allocates nothing while the reserves hold (see reserve). */
 class NoteModifierProcessor
 {
@@ -46,8 +48,12 @@ public:
     bool mappingChanged = false;
 
 protected:
-    /** Ends the notes started by input note k at position p. */
+    /** Ends the note started by input note k at position p, unless another input note still
+        sounds the same note on the same channel (keys the mapping merged). */
     void release (int32_t k, int p);
+
+    /** Whether one of the first `before` active notes sounds mappedNote on channel. */
+    bool isSounding (int32_t channel, int32_t mappedNote, size_t before) const noexcept;
 
 private:
     int32_t mapAndLimit (int32_t note);

@@ -60,7 +60,7 @@ TEST (OctaveRange, DefaultsPublishTheNoteRangeTwelveToNinetySix)
     EXPECT_EQ (range.getMaxParam().getCurrentText(), "6");
 }
 
-TEST (OctaveRange, LoadingTakesThePairAsStoredAndRefusesValuesOutOfRange)
+TEST (OctaveRange, LoadingTakesThePairAsStoredAndClampsEachValueToItsParameterRange)
 {
     struct LoadCase
     {
@@ -71,7 +71,8 @@ TEST (OctaveRange, LoadingTakesThePairAsStoredAndRefusesValuesOutOfRange)
     const std::vector<LoadCase> cases = {
         { R"({"Min": 4, "Max": 2})", 4, 2, { 6, 6 } },
         { R"({"Min": 0, "Max": 3})", 0, 3, { 2, 5 } },
-        { R"({"Min": 99, "Max": -7})", -1, 6, { 1, 8 } },
+        { R"({"Min": 99, "Max": -7})", 5, 0, { 7, 7 } },
+        { R"({"Min": -2147483648, "Max": 2147483647})", -1, 6, { 1, 8 } },
         { R"({"Max": 3})", -1, 3, { 1, 5 } },
     };
 

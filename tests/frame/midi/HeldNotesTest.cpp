@@ -53,9 +53,9 @@ TEST (HeldNotes, SwitchingCases)
           false, true, { on (1, 50, 70, 3) }, { on (1, 50, 70, 3) }, true },
         { "switching on with clearing forgets without note-offs",
           true, true, { on (1, 50, 70, 3) }, { on (1, 50, 70, 3) }, false },
-        { "switching on without clearing ends held notes at sample 0, after the events at 0",
+        { "switching on without clearing ends the notes held before, and not those arriving at 0",
           true, false, { on (1, 50, 70, 0), on (1, 51, 70, 3) },
-          { on (1, 50, 70, 0), off (1, 50, 0, 0), off (2, 60, 0, 0), on (1, 51, 70, 3) }, false },
+          { off (2, 60, 0, 0), on (1, 50, 70, 0), on (1, 51, 70, 3) }, false },
     };
 
     for (const auto& c : cases)
@@ -84,6 +84,20 @@ TEST (HeldNotes, SwitchingCases)
         const auto ended = eventsOf (allOff);
         EXPECT_EQ (std::count (ended.begin(), ended.end(), off (2, 60, 0, 1)), c.stillHeld ? 1 : 0);
     }
+}
+
+TEST (HeldNotes, AChordAtSampleZeroOfTheBlockThatSwitchesTheTrackerOnKeepsSounding)
+{
+    // A fresh tracker is off; an offline bounce from the project's start switches it on in a
+    // block whose first sample carries the chord.
+    HeldNotes tracker;
+    const std::vector<Ev> chord { on (1, 60, 100, 0), on (1, 64, 100, 0), on (1, 67, 100, 0) };
+    auto buffer = makeBuffer (chord);
+    tracker.process (buffer, true, false);
+
+    EXPECT_EQ (eventsOf (buffer), chord);
+    for (const int note : { 60, 64, 67 })
+        EXPECT_TRUE (tracker.isHeld (0, note)) << note;
 }
 
 TEST (HeldNotes, SwitchingOffEndsHeldNotesInThatBlock)

@@ -166,3 +166,55 @@ TEST (NoteMapper, VelocitySurvivesTheRoundTripForEveryByte)
         ASSERT_EQ (eventsOf (buffer), (std::vector<Ev> { on (1, 60, v, 0), off (1, 60, v, 1) })) << v;
     }
 }
+
+TEST (NoteMapper, KeysTheLimitMergesShareOneNoteUntilTheLastIsReleased)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Ev> in;
+        std::vector<Ev> expected;
+    };
+    // Limit [12, 96]: 100 and 105 both sound 96.
+    const Case cases[] = {
+        { "releasing one of two merged keys keeps the note; the last release ends it",
+          { on (1, 100, 90, 0), on (1, 105, 80, 2), off (1, 100, 0, 4), off (1, 105, 0, 6) },
+          { on (1, 96, 90, 0), off (1, 96, 80, 6) } },
+        { "the keys released in the other order end it as well",
+          { on (1, 100, 90, 0), on (1, 105, 80, 2), off (1, 105, 0, 4), off (1, 100, 0, 6) },
+          { on (1, 96, 90, 0), off (1, 96, 90, 6) } },
+        { "merged keys on different channels are different notes",
+          { on (1, 100, 90, 0), on (2, 105, 80, 2), off (1, 100, 0, 4) },
+          { on (1, 96, 90, 0), on (2, 96, 80, 2), off (1, 96, 90, 4) } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        NoteLimitProcessor limit;
+        limit.setRange (12, 96);
+        auto buffer = makeBuffer (c.in);
+        limit.process (buffer);
+        EXPECT_EQ (eventsOf (buffer), c.expected);
+    }
+}
+
+TEST (NoteMapper, AChangeOfMappingMovesMergedKeysAsOneNote)
+{
+    NoteLimitProcessor limit;
+    limit.setRange (12, 96);
+    auto first = makeBuffer ({ on (1, 100, 90, 0), on (1, 105, 80, 1) });
+    limit.process (first);
+
+    // Wider: the two keys come apart; narrower again: they share one note once more.
+    limit.setRange (12, 120);
+    auto second = makeBuffer ({});
+    limit.process (second);
+    EXPECT_EQ (eventsOf (second), (std::vector<Ev> { off (1, 96, 90, 0), on (1, 100, 90, 0), on (1, 105, 80, 0) }));
+
+    limit.setRange (12, 96);
+    auto third = makeBuffer ({ off (1, 100, 0, 3), off (1, 105, 0, 5) });
+    limit.process (third);
+    EXPECT_EQ (eventsOf (third), (std::vector<Ev> { off (1, 100, 90, 0), off (1, 105, 80, 0), on (1, 96, 90, 0),
+                                                    off (1, 96, 80, 5) }));
+}
