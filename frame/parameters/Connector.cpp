@@ -4,22 +4,50 @@
 #include "frame/parameters/AudioChoiceForwarder.h"
 #include "frame/parameters/AudioParamForwarderBase.h"
 #include "frame/parameters/BoolRef.h"
+#include "frame/parameters/ForwarderSource.h"
 #include "frame/parameters/ParamHolder.h"
 
 namespace Kelo::Parameters
 {
+namespace
+{
+Parameter* ownForwarderOf (juce::AudioProcessorParameter& hostParameter)
+{
+    if (auto* source = dynamic_cast<ForwarderSource*> (&hostParameter))
+        return source->createForwarder();
+
+    return nullptr;
+}
+
+Parameter* forwarderFor (juce::AudioProcessorParameter& hostParameter)
+{
+    if (auto* own = ownForwarderOf (hostParameter))
+        return own;
+
+    return new AudioParamForwarderBase (hostParameter);
+}
+
+Parameter* forwarderFor (juce::AudioParameterChoice& choice)
+{
+    if (auto* own = ownForwarderOf (choice))
+        return own;
+
+    return new AudioChoiceForwarder (choice);
+}
+} // namespace
+
 // shared_ptr deletes the parameter itself when its control block cannot be allocated.
 Connector::Connector (Parameter* newParameter) : parameter (newParameter), owner (newParameter) {}
 
 Connector::Connector (juce::AudioProcessorParameter& hostParameter)
-    : Connector (static_cast<Parameter*> (new AudioParamForwarderBase (hostParameter)))
+    : Connector (forwarderFor (hostParameter))
 {
 }
 
 Connector::Connector (Audio::ParamHolderBase& holder) : Connector (*holder.getParameter()) {}
 
 Connector::Connector (juce::AudioParameterChoice& choice)
-    : Connector (static_cast<Parameter*> (new AudioChoiceForwarder (choice)))
+    : Connector (forwarderFor (choice))
 {
 }
 

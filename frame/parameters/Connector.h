@@ -23,11 +23,13 @@ class Connector : public Parameter
 public:
     /** Takes ownership of a newly made parameter. */
     explicit Connector (Parameter* newParameter);
-    /** Over a host parameter: a new forwarder, owned. The host parameter must outlive it. */
+    /** Over a host parameter: a new forwarder, owned (the parameter's own when it is a
+        ForwarderSource). The host parameter must outlive it. */
     explicit Connector (juce::AudioProcessorParameter& hostParameter);
     /** Over the host parameter of a holder. */
     explicit Connector (Audio::ParamHolderBase& holder);
-    /** Over a choice host parameter: a new choice forwarder, owned. */
+    /** Over a choice host parameter: a new choice forwarder, owned (the choice's own when it
+        is a ForwarderSource, as the oscillator wavetable choice is). */
     explicit Connector (juce::AudioParameterChoice& choice);
     /** Over a plain bool owned elsewhere (message thread state). */
     explicit Connector (bool& flag);

@@ -160,8 +160,7 @@ bool Base::save (const juce::URL& url)
     id = makeSaveId (juce::Time::getCurrentTime());
 
     // Made before the name changes, so the stored "name" is the one the preset had.
-    auto text = Json::dump (toJson ({ 0, 0 }), 4);
-    text.push_back ('\0');
+    const auto text = toFileText();
 
     if (! Files::replaceFileContent (file, text.data(), text.size()))
     {
@@ -181,6 +180,13 @@ bool Base::save (const juce::URL& url)
     });
 
     return true;
+}
+
+std::string Base::toFileText()
+{
+    auto text = Json::dump (toJson ({ 0, 0 }), 4);
+    text.push_back ('\0');
+    return text;
 }
 
 bool Base::isValidFile (const juce::File& file) const

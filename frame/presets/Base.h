@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <memory>
+#include <string>
 
 namespace Kelo::Presets
 {
@@ -85,6 +86,9 @@ public:
         name from the file and the kind's preset list is refreshed soon after; on failure
         (not a local file, not writable) it returns false and the preset is unchanged. */
     bool save (const juce::URL& url);
+
+    /** The preset as the bytes of its file: JSON indented by 4, sorted keys, one zero byte. */
+    std::string toFileText();
 
     /** Whether the file is a valid preset of this kind. Worked out once per file and kind and
         again only when the file changes. */
