@@ -13,6 +13,10 @@ public:
     /** Sizes the voice's buffers. Host thread (prepareToPlay), while no block is rendered.
         Does nothing here. */
     virtual void prepare (int numChannels, double sampleRate, int blockSize);
+
+    /** The synthesizer's hand-over of a note: JUCE keeps the voice's note protected and lets
+        only its own synthesiser set it. Audio thread, inside the synthesizer's render. */
+    void setCurrentlyPlayingNote (const juce::MPENote& note) noexcept { currentlyPlayingNote = note; }
 };
 
 /** A voice whose raw signal (renderVoice) is shaped by an ExtendedADSR, sample by sample; the

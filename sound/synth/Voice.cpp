@@ -1,0 +1,261 @@
+#include "sound/synth/Voice.h"
+
+#include <cmath>
+
+namespace Kelo::Audio::WavetableSynth
+{
+namespace
+{
+float shiftedFrequency (float f, int semitones) noexcept
+{
+    return 440.0f * std::pow (2.0f, (12.0f * std::log2 (f / 440.0f) + 69.0f + (float) semitones) / 12.0f - 5.75f);
+}
+
+/** A view of the first n samples of buffer; refers to its memory, allocates nothing. */
+juce::AudioBuffer<float> firstSamples (juce::AudioBuffer<float>& buffer, int n) noexcept
+{
+    return { buffer.getArrayOfWritePointers(), buffer.getNumChannels(), n };
+}
+} // namespace
+
+UnisonSettings computeUnison (const OSCParams& oscillator, float f, int unisonCount, float spread) noexcept
+{
+    const int shift = valueOf (oscillator.tune) + 12 * valueOf (oscillator.octave);
+    const float base = shiftedFrequency (f, shift);
+    UnisonSettings s;
+
+    if (unisonCount < 2)
+    {
+        s.voices[0] = { base, 0.5f, 1.0f };
+        s.voices[1] = s.voices[0];
+        s.count = 1;
+        return s;
+    }
+
+    const float d = 0.01f + 0.09f * spread;
+    s.voices[0] = { base * std::pow (2.0f, -d / 12.0f), 0.5f - spread / 2.0f, 0.5f };
+    s.voices[1] = { base * std::pow (2.0f, d / 12.0f), 0.5f + spread / 2.0f, 0.5f };
+    s.count = 2;
+    return s;
+}
+
+float readTable (const float* samples, int numSamples, double phase) noexcept
+{
+    if (numSamples <= 0 || ! (phase <= 1.5))
+        return 0.0f;
+
+    if (phase >= 1.0)
+        return samples[numSamples - 1];
+
+    const double pos = std::max (0.0, phase) * (double) (numSamples - 1);
+    const int i = (int) pos;
+    const float t = (float) (pos - i);
+    const float p0 = samples[std::max (i - 1, 0)];
+    const float p1 = samples[i];
+    const float p2 = samples[std::min (i + 1, numSamples - 1)];
+    const float p3 = samples[std::min (i + 2, numSamples - 1)];
+
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
+                   + (3.0f * (p1 - p2) + p3 - p0) * t * t * t);
+}
+
+Voice::Voice() : library (&SampleList::get()), subTable (&SubTable::get())
+{
+    envelope.setParameters ({ 0.001f, 0.0f, 1.0f, 1.0f, 0.001f, false });
+    envelope.recalculateRates();
+}
+
+void Voice::computeNoteFrequency() noexcept
+{
+    const auto note = getCurrentlyPlayingNote();
+    noteFrequency = (float) (440.0 * std::pow (2.0, ((double) note.initialNote + note.totalPitchbendInSemitones) / 12.0 - 5.75));
+}
+
+void Voice::notePitchbendChanged() { computeNoteFrequency(); }
+
+int Voice::unisonCountFor (const OSCParams& osc) const noexcept
+{
+    const int k = params != nullptr && params->unison != nullptr ? params->unison->get() : valueOf (osc.unison->unison);
+    return std::clamp (k, 1, 2);
+}
+
+float Voice::spreadFor (const OSCParams& osc) const noexcept
+{
+    const float s = params != nullptr && params->unisonAmount != nullptr ? params->unisonAmount->get() : valueOf (osc.unison->spread);
+    return std::clamp (s, 0.0f, 1.0f);
+}
+
+void Voice::onNoteStarted()
+{
+    filter.reset();
+    computeNoteFrequency();
+
+    if (params != nullptr && params->oscillators != nullptr)
+    {
+        for (size_t j = 0; j < oscillators.size(); ++j)
+        {
+            const auto& p = params->oscillators->oscillators[j];
+            const auto settings = computeUnison (p, noteFrequency, unisonCountFor (p), spreadFor (p));
+
+            for (size_t k = 0; k < 2; ++k)
+            {
+                oscillators[j].unison[k].phase = 0.0;
+                oscillators[j].unison[k].pan.setCurrentAndTarget (settings.voices[k].pan);
+            }
+
+            oscillators[j].gain.setCurrentAndTarget (valueOf (p.volume));
+        }
+    }
+
+    if (params != nullptr && params->sub != nullptr)
+        subGain.setCurrentAndTarget (valueOf (params->sub->volume) * 0.1f);
+
+    subPhase = 0.0;
+    velocityGain = 0.1f + (float) getCurrentlyPlayingNote().noteOnVelocity.as14BitInt() * 0.000054934993f;
+}
+
+void Voice::runPhase (double& phase, double increment, double* phases, int n) noexcept
+{
+    for (int m = 0; m < n; ++m)
+    {
+        phases[m] = phase;
+        phase = std::fmod (phase + increment, 1.0);
+    }
+}
+
+void Voice::renderVoice (juce::AudioBuffer<float>& output)
+{
+    // The synthesizer never asks for more than it prepared; a longer buffer is a caller's
+    // fault and gets silence rather than a write past the voice's buffers.
+    const int n = output.getNumSamples();
+
+    if (n > blockSize || params == nullptr)
+        return;
+
+    auto mix = firstSamples (scratch, n);
+    const int channels = std::min (mix.getNumChannels(), output.getNumChannels());
+
+    auto addMix = [&]
+    {
+        for (int c = 0; c < channels; ++c)
+            output.addFrom (c, 0, mix, c, 0, n);
+    };
+
+    if (params->oscillators != nullptr)
+    {
+        for (size_t j = 0; j < oscillators.size(); ++j)
+        {
+            const auto& p = params->oscillators->oscillators[j];
+
+            if (! valueOf (p.enable))
+                continue;
+
+            auto& osc = oscillators[j];
+            mix.clear();
+
+            const auto settings = computeUnison (p, noteFrequency, unisonCountFor (p), spreadFor (p));
+            const auto* table = library->tableAt (indexOf (p.type.get()));
+            const int tableChannels = table != nullptr ? table->buffer.getNumChannels() : 0;
+            const int tableLength = table != nullptr ? table->buffer.getNumSamples() : 0;
+            auto voiceBuffer = firstSamples (osc.buffer, n);
+
+            for (int k = 0; k < settings.count; ++k)
+            {
+                auto& u = osc.unison[(size_t) k];
+                voiceBuffer.clear();
+                runPhase (u.phase, settings.voices[(size_t) k].frequency * u.inverseSampleRate, u.phases.data(), n);
+
+                if (tableChannels > 0 && tableLength > 0)
+                {
+                    for (int c = 0; c < voiceBuffer.getNumChannels(); ++c)
+                    {
+                        const float* src = table->buffer.getReadPointer (c % tableChannels);
+                        float* dst = voiceBuffer.getWritePointer (c);
+
+                        for (int m = 0; m < n; ++m)
+                            dst[m] = readTable (src, tableLength, u.phases[(size_t) m]);
+                    }
+                }
+
+                u.pan.setTarget (settings.voices[(size_t) k].pan);
+                splitWhileRamping (
+                    n, [&u] { return u.pan.isRamping(); },
+                    [&voiceBuffer, &u] (int from, int to) { applyPan (voiceBuffer, u.pan, from, to); });
+                addWithGain (voiceBuffer, mix, settings.voices[(size_t) k].gain);
+            }
+
+            osc.gain.process (mix, valueOf (p.volume));
+            addMix();
+        }
+    }
+
+    if (params->sub != nullptr)
+    {
+        mix.clear();
+        const float subFrequency = shiftedFrequency (noteFrequency, 12 * valueOf (params->sub->octave));
+        runPhase (subPhase, subFrequency * inverseSampleRate, subPhases.data(), n);
+        const auto& sine = subTable->buffer;
+
+        for (int c = 0; c < mix.getNumChannels(); ++c)
+        {
+            const float* src = sine.getReadPointer (c % sine.getNumChannels());
+            float* dst = mix.getWritePointer (c);
+
+            for (int m = 0; m < n; ++m)
+                dst[m] = readTable (src, sine.getNumSamples(), subPhases[(size_t) m]);
+        }
+
+        subGain.process (mix, valueOf (params->sub->volume) * 0.1f);
+        addMix();
+    }
+
+    if (params->filter != nullptr && valueOf (params->filter->enable) && static_cast<const juce::AudioProcessorParameter&> (params->filter->cutoff.get()).getValue() < 0.999f)
+    {
+        // The filter keeps the cutoff below half the rate, however far key tracking pushes it.
+        const float cutoff = valueOf (params->filter->keyTracking) * noteFrequency + valueOf (params->filter->cutoff);
+        filter.setCutoffAndResonance (cutoff, valueOf (params->filter->resonance));
+
+        for (int c = 0; c < output.getNumChannels(); ++c)
+        {
+            float* data = output.getWritePointer (c);
+
+            for (int m = 0; m < n; ++m)
+                data[m] = filter.processSample (c, data[m]);
+        }
+    }
+
+    output.applyGain (velocityGain);
+}
+
+void Voice::prepare (int numChannels, double sampleRate, int newBlockSize)
+{
+    if (numChannels <= 0 || newBlockSize <= 0 || ! (sampleRate > 0.0) || ! std::isfinite (sampleRate))
+        return;
+
+    blockSize = newBlockSize;
+    subPhases.resize ((size_t) newBlockSize);
+    inverseSampleRate = 1.0 / sampleRate;
+    subGain.prepare (sampleRate);
+
+    if (scratch.getNumChannels() != numChannels || scratch.getNumSamples() != newBlockSize)
+        scratch.setSize (numChannels, newBlockSize);
+
+    for (auto& osc : oscillators)
+    {
+        if (osc.buffer.getNumChannels() != numChannels || osc.buffer.getNumSamples() != newBlockSize)
+            osc.buffer.setSize (numChannels, newBlockSize);
+
+        osc.gain.prepare (sampleRate);
+
+        for (auto& u : osc.unison)
+        {
+            u.phases.resize ((size_t) newBlockSize);
+            u.inverseSampleRate = inverseSampleRate;
+            u.pan.prepare (sampleRate);
+        }
+    }
+
+    filter.prepare (sampleRate);
+}
+
+} // namespace Kelo::Audio::WavetableSynth

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "sound/dsp/SmoothedGain.h"
+#include "sound/dsp/StateVariableFilter.h"
+#include "sound/synth/Params.h"
+#include "sound/voice/MPEVoiceWithADSR.h"
+#include "sound/wavetables/SampleList.h"
+
+#include <array>
+#include <vector>
+
+namespace Kelo::Audio::WavetableSynth
+{
+/** What the voices read, set by the output chain before every block. The product-level
+    unison values, when given, are read in place of each oscillator's own (which the host
+    would otherwise have to be told about from the audio thread). Any pointer may be null:
+    a voice without oscillator parameters renders silence. */
+struct ParamRefs
+{
+    FilterParams* filter = nullptr;
+    OscillatorParams* oscillators = nullptr;
+    SubOSCParams* sub = nullptr;
+    juce::AudioParameterInt* unison = nullptr;
+    juce::AudioParameterFloat* unisonAmount = nullptr;
+};
+
+struct UnisonSettings
+{
+    struct One
+    {
+        float frequency = 0.0f;
+        float pan = 0.5f;
+        float gain = 1.0f;
+    };
+
+    std::array<One, 2> voices;
+    int count = 1;
+};
+
+/** Frequencies, pans and gains of an oscillator's unison voices for a note of frequency f:
+    shifted by Tune + 12 x Octave semitones; two voices detuned by 0.01 to 0.1 semitone each
+    way, spread apart in the stereo field and at half gain each. Audio thread. */
+UnisonSettings computeUnison (const OSCParams& oscillator, float f, int unisonCount, float spread) noexcept;
+
+/** Catmull-Rom read of one table channel at phase p (0 to 1 over the whole channel); 0 past
+    1.5, the last sample from 1 on, 0 for an empty channel. */
+float readTable (const float* samples, int numSamples, double phase) noexcept;
+
+/** One voice of the preview synthesizer: four wavetable oscillators of one or two unison
+    voices, a sine sub-oscillator, a key-tracked two-stage low-pass and the velocity; the
+    base applies the envelope.
+
+    prepare runs on the host's thread while no block is rendered (it alone allocates); the note
+    callbacks and renderVoice run on the audio thread inside the synthesizer's render: no
+    locks, no allocation. */
+class Voice : public MPEVoiceWithADSR
+{
+public:
+    Voice();
+
+    void notePitchbendChanged() override;
+    void onNoteStarted() override;
+    void renderVoice (juce::AudioBuffer<float>& output) override;
+    void prepare (int numChannels, double sampleRate, int blockSize) override;
+
+    const ParamRefs* params = nullptr;
+
+    float getNoteFrequency() const noexcept { return noteFrequency; }
+    float getVelocityGain() const noexcept { return velocityGain; }
+    int getPreparedBlockSize() const noexcept { return blockSize; }
+
+private:
+    struct UnisonVoice
+    {
+        SmoothedGain pan { 0.05, 0.5f };
+        double phase = 0.0;
+        double inverseSampleRate = 0.0;
+        std::vector<double> phases;
+    };
+
+    struct Oscillator
+    {
+        juce::AudioBuffer<float> buffer;
+        SmoothedGain gain { 0.1, 0.0f };
+        std::array<UnisonVoice, 2> unison;
+    };
+
+    void computeNoteFrequency() noexcept;
+    int unisonCountFor (const OSCParams& osc) const noexcept;
+    float spreadFor (const OSCParams& osc) const noexcept;
+    static void runPhase (double& phase, double increment, double* phases, int n) noexcept;
+
+    juce::AudioBuffer<float> scratch;
+    float noteFrequency = 0.0f;
+    float velocityGain = 1.0f;
+    std::array<Oscillator, OscillatorParams::numOscillators> oscillators;
+    SmoothedGain subGain { 0.1, 0.0f };
+    double subPhase = 0.0;
+    double inverseSampleRate = 0.0;
+    std::vector<double> subPhases;
+    Filters::StateVariableFilter<2> filter { 44100.0, 1000.0f, 0.1f, 2, 0 };
+    int blockSize = 0;
+    const SampleList* library = nullptr;
+    const SubTable* subTable = nullptr;
+};
+
+} // namespace Kelo::Audio::WavetableSynth
