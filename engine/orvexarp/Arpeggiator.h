@@ -52,9 +52,11 @@ struct MidiFilePlayback
     the patterns up to every incoming note and maps each pattern note onto the held notes;
     with "ArpActive" off the notes pass through, transposed and limited.
 
-    The processor fills remaining with the block's note and sustain messages (block sample
-    positions), calls processArpRange for each stretch between the messages its handlers
-    consume, and takes blockOutput at the end of the block.
+    Per block the processor empties blockOutput, hands remaining to the MIDI-learn section as
+    the list of messages it passes on (the note and sustain messages, block sample positions),
+    calls processArpRange for the stretch before every message a handler consumes (the
+    section's render callback) and once more up to the block's end, then takes blockOutput.
+    processArpRange empties remaining, so each message is processed once.
 
     Built on the message thread (it listens to the MIDI-file player); everything else runs on
     the audio thread without locks or allocation, as long as a block stays within the

@@ -44,17 +44,16 @@ State::State()
     swingListener = std::make_unique<Parameters::Listener> (Parameters::Connector (transport.swing), rebuild, false);
     swingRefListener = std::make_unique<Parameters::Listener> (Parameters::Connector (transport.swingRef), rebuild, false);
 
+    // The synthesizer's parameters are not the host's: a private processor of their own gives
+    // them change gestures.
     synthPreset.params.addToProcessor (nullptr);
 
     // The first two oscillators always start enabled, whatever their stored default.
-    for (const auto* path : { "Synth/OSC 0/Enable", "Synth/OSC 1/Enable" })
+    for (size_t osc = 0; osc < 2; ++osc)
     {
-        if (auto* holder = synthPreset.findHolder (path))
-        {
-            auto* p = holder->getParameter();
-            if (p != nullptr && p->getValue() < 0.5f)
-                p->setValueNotifyingHost (1.0f);
-        }
+        auto& enable = synthPreset.params.synth.oscillators.oscillators[osc].enable.get();
+        if (! enable.get())
+            enable.setValueNotifyingHost (1.0f);
     }
 
     livePatterns.rebuildSlots();
@@ -67,11 +66,8 @@ State::~State() = default;
 void State::addHostParameters()
 {
     auto& transport = livePatterns.live.transport;
-
-    auto addSynth = [this] (const juce::String& id, const juce::String& path) {
-        if (auto* holder = synthPreset.findHolder (path))
-            params.addForwarding (*holder, id);
-    };
+    auto& sound = synthPreset.params;
+    auto& synth = sound.synth;
 
     params.addForwarding (params.transpose, "Transpose");
     params.addForwarding (params.octave, "Octave");
@@ -80,32 +76,37 @@ void State::addHostParameters()
     params.addForwarding (params.retrigger, "Retrigger");
     params.addForwarding (transport.swing, "Swing");
     params.addForwarding (transport.swingRef, "Swing-Ref");
-    addSynth ("Enable-Synth", "SynthEnable");
-    addSynth ("Synth-Volume", "Master");
-    addSynth ("Unison-Voices", "Unison");
-    addSynth ("Unison-Amount", "UnisonAmount");
+    params.addForwarding (sound.synthEnable, "Enable-Synth");
+    params.addForwarding (sound.master, "Synth-Volume");
+    params.addForwarding (sound.unison, "Unison-Voices");
+    params.addForwarding (sound.unisonAmount, "Unison-Amount");
 
     // Only the first two of the four oscillators are host parameters; the host counts from 1.
-    for (int osc = 0; osc < 2; ++osc)
-        for (const auto* key : { "Enable", "Octave", "Volume" })
-            addSynth ("OSC-" + juce::String (osc + 1) + "-" + key, "Synth/OSC " + juce::String (osc) + "/" + key);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        auto& osc = synth.oscillators.oscillators[i];
+        const auto prefix = "OSC-" + juce::String (i + 1) + "-";
+        params.addForwarding (osc.enable, prefix + "Enable");
+        params.addForwarding (osc.octave, prefix + "Octave");
+        params.addForwarding (osc.volume, prefix + "Volume");
+    }
 
-    addSynth ("Sub-Octave", "Synth/Sub/SubOctave");
-    addSynth ("Sub-Volume", "Synth/Sub/SubVolume");
-    addSynth ("ADSR-Attack", "Synth/ADSR/Attack");
-    addSynth ("ADSR-Decay", "Synth/ADSR/Decay");
-    addSynth ("ADSR-Sustain", "Synth/ADSR/Sustain");
-    addSynth ("ADSR-Release", "Synth/ADSR/Release");
-    addSynth ("Filter-Enable", "Synth/Filter/Enable");
-    addSynth ("Filter-Cutoff", "Synth/Filter/Cutoff");
-    addSynth ("Filter-Reso", "Synth/Filter/Resonance");
-    addSynth ("Filter-Key-Tracking", "Synth/Filter/KeyTracking");
-    addSynth ("Delay-Analog", "Synth/Delay/Analog");
-    addSynth ("Delay-Time-Free", "Synth/Delay/Time");
-    addSynth ("Delay-Time-Sync", "Synth/Delay/TimeSync");
-    addSynth ("Delay-Mode", "Synth/Delay/Mode");
-    addSynth ("Delay-Feedback", "Synth/Delay/Feedback");
-    addSynth ("Delay-Mix", "Synth/Delay/Mix");
+    params.addForwarding (synth.sub.octave, "Sub-Octave");
+    params.addForwarding (synth.sub.volume, "Sub-Volume");
+    params.addForwarding (synth.adsr.attack, "ADSR-Attack");
+    params.addForwarding (synth.adsr.decay, "ADSR-Decay");
+    params.addForwarding (synth.adsr.sustain, "ADSR-Sustain");
+    params.addForwarding (synth.adsr.release, "ADSR-Release");
+    params.addForwarding (synth.filter.enable, "Filter-Enable");
+    params.addForwarding (synth.filter.cutoff, "Filter-Cutoff");
+    params.addForwarding (synth.filter.resonance, "Filter-Reso");
+    params.addForwarding (synth.filter.keyTracking, "Filter-Key-Tracking");
+    params.addForwarding (synth.delay.analog, "Delay-Analog");
+    params.addForwarding (synth.delay.time, "Delay-Time-Free");
+    params.addForwarding (synth.delay.timeSync, "Delay-Time-Sync");
+    params.addForwarding (synth.delay.mode, "Delay-Mode");
+    params.addForwarding (synth.delay.feedback, "Delay-Feedback");
+    params.addForwarding (synth.delay.mix, "Delay-Mix");
     params.addForwarding (params.arpActive, "Arp-Active");
 }
 

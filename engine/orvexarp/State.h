@@ -5,7 +5,6 @@
 #include "engine/orvexarp/GUIMapping.h"
 #include "engine/orvexarp/LivePatterns.h"
 #include "engine/orvexarp/OctaveRange.h"
-#include "engine/orvexarp/SynthSeam.h"
 #include "frame/keyboard/KeyMap.h"
 #include "frame/parameters/BoolRef.h"
 #include "frame/parameters/Connector.h"
@@ -14,6 +13,7 @@
 #include "frame/parameters/ParamList.h"
 #include "frame/parameters/ParameterListener.h"
 #include "frame/state/State.h"
+#include "sound/orvexarp/SynthPreset.h"
 
 #include <atomic>
 #include <cstdint>

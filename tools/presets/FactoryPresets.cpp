@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 #include "engine/orvexarp/State.h"
+#include "tools/sounds/FactorySounds.h"
 
 #include <algorithm>
 #include <functional>
@@ -95,15 +96,39 @@ void apply (Pattern& pattern, const PatternSpec& spec)
 struct PresetSpec
 {
     juce::String path;
+    /** The factory sound the preset brings ("Basics/Spacey Piano"). */
+    juce::String sound;
     double bpm = 110.0;
     float swingPercent = 0.0f;
     int swingRef = 1; // "1/8", "1/4", "1/2"
     std::vector<PatternSpec> patterns;
 };
 
+/** A factory sound as its file holds it, straight from the sounds' own generator. */
+nlohmann::json factorySound (const juce::String& path)
+{
+    static const juce::MemoryBlock archive = Tools::makeFactorySoundsArchive();
+    juce::MemoryInputStream stream (archive, false);
+    juce::ZipFile zip (stream);
+
+    const auto index = zip.getIndexOfFileName (path + ".json");
+    std::unique_ptr<juce::InputStream> entry (index >= 0 ? zip.createStreamForEntry (index) : nullptr);
+    if (entry == nullptr)
+        return {};
+
+    juce::MemoryBlock bytes;
+    entry->readIntoMemoryBlock (bytes);
+    return Json::parse (static_cast<const char*> (bytes.getData()), bytes.getSize());
+}
+
 std::string save (const PresetSpec& spec)
 {
     State state;
+    const auto sound = factorySound (spec.sound);
+    jassert (state.synthPreset.validate (sound));
+    state.synthPreset.loadFromJson (sound, { 0, 0 });
+    state.synthPreset.name = spec.sound.fromLastOccurrenceOf ("/", false, false);
+
     auto& live = state.livePatterns;
     for (size_t i = 0; i < live.patterns.size() && i < spec.patterns.size(); ++i)
         apply (live[i], spec.patterns[i]);
@@ -186,51 +211,51 @@ PatternSpec gated32()
 std::vector<PresetSpec> presetSpecs()
 {
     return {
-        { "WELCOME.json", 112.0, 0.0f, 1,
+        { "WELCOME.json", "Basics/Spacey Piano", 112.0, 0.0f, 1,
           { upDown8(), up16(), chordPulse(), brokenTriad(), bassRoot(), syncopated(), triplets(), sustainedMelody() } },
-        { "Basic/Straight Eighths.json", 100.0, 0.0f, 1,
+        { "Basic/Straight Eighths.json", "Basics/Soft Square", 100.0, 0.0f, 1,
           { upDown8(), run ({ 64, 65, 66, 65, 64, 65, 66, 67 }), run ({ 66, 65, 64, 65, 66, 67, 68, 67 }),
             run ({ 64, 66, 65, 67, 66, 68, 67, 69 }), run ({ 64, 64, 65, 65, 66, 66, 67, 67 }),
             run ({ 67, 66, 65, 64, 63, 64, 65, 66 }), chordPulse(), sustainedMelody() } },
-        { "Basic/Sixteenth Runs.json", 118.0, 0.0f, 1,
+        { "Basic/Sixteenth Runs.json", "Staccato/Short Pluck", 118.0, 0.0f, 1,
           { up16(), down16(), brokenTriad(), pedalTop(), gated32(), staircase(), zigzag(), upDown8() } },
-        { "Basic/Swing Eighths.json", 96.0, 33.0f, 0,
+        { "Basic/Swing Eighths.json", "Basics/Organ Keys", 96.0, 33.0f, 0,
           { upDown8(), run ({ 64, 66, 65, 67, 66, 68, 67, 65 }), chordPulse(), up16(), brokenTriad(), walking(),
             syncopated(), sustainedMelody() } },
-        { "Bass/Octave Pulse.json", 124.0, 0.0f, 1,
+        { "Bass/Octave Pulse.json", "Bass/Buzz Bass", 124.0, 0.0f, 1,
           { octavePulse(), bassRoot(), run ({ 61, 61, 64, 61, 61, 64, 61, 63 }, 0.4),
             run ({ 61, rest, rest, 61, rest, rest, 64, rest }, 0.9), run ({ 60, 61, 64, 61, 60, 61, 64, 65 }, 0.5),
             walking(), run ({ 61, 64, 65, 64, 61, 64, 66, 64 }, 0.5), sevenEightBass() } },
-        { "Bass/Walking Root.json", 104.0, 20.0f, 1,
+        { "Bass/Walking Root.json", "Bass/Round Bass", 104.0, 20.0f, 1,
           { walking(), melody (8, { { 0, 1.8, 61, 0.9f }, { 2, 1.8, 63, 0.7f }, { 4, 1.8, 64, 0.8f }, { 6, 1.8, 62, 0.7f } }),
             bassRoot(), octavePulse(), run ({ 61, 62, 63, 64, 65, 64, 63, 62 }, 0.9), chordPulse(),
             run ({ 61, rest, 64, rest, 63, rest, 64, 65 }, 0.8), sustainedMelody() } },
-        { "Get Creative/Broken Chords.json", 108.0, 0.0f, 1,
+        { "Get Creative/Broken Chords.json", "Staccato/Glass Stab", 108.0, 0.0f, 1,
           { brokenTriad(), pedalTop(), zigzag(), syncopated(), twoBarsClimb(), chordPulse(), triplets(), gated32() } },
-        { "Graphic/Staircase.json", 120.0, 0.0f, 1,
+        { "Graphic/Staircase.json", "Basics/Warm Saw", 120.0, 0.0f, 1,
           { staircase(), zigzag(), run ({ 69, 68, 67, 66, 65, 64, 63, 62, 61, 60, 59, 60, 61, 62, 63, 64 }, 0.7),
             run ({ 59, 61, 63, 65, 67, 69, 67, 65, 63, 61, 59, 61, 63, 65, 67, 69 }, 0.6),
             stabs (8, { { { 0, 1 }, { 59, 64, 69 } }, { { 2, 1 }, { 60, 65, 68 } }, { { 4, 1 }, { 61, 66, 67 } },
                         { { 6, 1 }, { 62, 65, 68 } } }),
             up16(), down16(), twoBarsClimb() } },
-        { "Odd Meter/Seven Eight.json", 126.0, 0.0f, 1,
+        { "Odd Meter/Seven Eight.json", "Staccato/Tight Keys", 126.0, 0.0f, 1,
           { sevenEight(), sevenEightBass(), run ({ 64, 66, 65, 67, 66, 68, 67 }, 0.8, 7, { { 7, 8 } }),
             stabs (7, { { { 0, 1.5 }, { 64, 65, 66 } }, { { 2, 1.5 }, { 64, 65, 66 } }, { { 4, 2.5 }, { 65, 66, 67 } } },
                    { { 7, 8 } }),
             run ({ 61, 64, 65, 61, 64, 65, 66 }, 0.6, 7, { { 7, 8 } }), threeFour(), fiveFour(), sevenEight() } },
-        { "Odd Meter/Five Four.json", 98.0, 0.0f, 1,
+        { "Odd Meter/Five Four.json", "Basics/Spacey Piano", 98.0, 0.0f, 1,
           { fiveFour(), fiveFourStabs(), run ({ 61, rest, 64, 61, rest, 64, 65, rest, 64, 63 }, 0.7, 5, { { 5, 4 } }),
             run ({ 64, 66, 65, 67, 66, 68, 67, 69, 68, 66 }, 0.75, 5, { { 5, 4 } }), threeFour(), sevenEight(),
             melody (10, { { 0, 2.5, 64, 0.8f }, { 3, 1.5, 66, 0.7f }, { 5, 2.5, 67, 0.8f }, { 8, 1.5, 65, 0.7f } },
                     { { 5, 4 } }),
             fiveFour() } },
-        { "Special/Triplet Gates.json", 90.0, 0.0f, 1,
+        { "Special/Triplet Gates.json", "Mira Vantell/Dust Choir", 90.0, 0.0f, 1,
           { triplets(), run ({ 64, rest, 66, 65, rest, 67, 66, rest, 68, 67, rest, 69 }, 0.5, 3),
             run ({ 61, 64, 65, 61, 64, 65, 61, 64, 65, 61, 64, 66 }, 0.4, 3), gated32(),
             stabs (12, { { { 0, 2 }, { 64, 65, 66 } }, { { 3, 2 }, { 64, 65, 66 } }, { { 6, 2 }, { 65, 66, 67 } },
                          { { 9, 2 }, { 63, 64, 65 } } }),
             sustainedMelody(), pedalTop(), brokenTriad() } },
-        { "Artists/Studio Crew/Night Drive.json", 100.0, 15.0f, 1,
+        { "Artists/Mira Vantell/Night Drive.json", "Mira Vantell/Night Drive", 100.0, 15.0f, 1,
           { syncopated(), bassRoot(), pedalTop(), sustainedMelody(), chordPulse(), twoBarsClimb(), gated32(),
             walking() } },
     };

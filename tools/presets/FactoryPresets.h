@@ -6,6 +6,7 @@
 //   cmake --build build --target orvex_make_factory_presets
 //   build/tools/presets/orvex_make_factory_presets resources/BinaryData/FactoryPresets.zip
 // The archive is reproducible: entries in path order, one fixed time stamp, fixed compression.
+// Each preset carries one of the factory sounds (tools/sounds) as its synth sound.
 
 #include <juce_core/juce_core.h>
 

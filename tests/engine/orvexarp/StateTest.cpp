@@ -42,6 +42,11 @@ void edit (State& s)
     live.getLiveSlots().current.store (5);
     live.getLiveSlots().enable.store (false);
     s.midiPlayer.playing.store (false);
+    auto& sound = s.synthPreset.params;
+    setPlain (sound.synth.filter.cutoff.get(), 2500.0f);
+    setPlain (sound.synth.oscillators.oscillators[2].octave.get(), -2.0f);
+    setPlain (sound.master.get(), Audio::VolumeParameter::decibelsToGain (-6.0f));
+    s.synthPreset.name = "Lead";
     live.rebuildSlots(); // as the editor's update does after every edit
 }
 
@@ -89,6 +94,8 @@ TEST (ProductState, ANewStateHasTheDocumentedDefaults)
     EXPECT_EQ (s.screen->getDefaultSize().width, 500);
     EXPECT_EQ (s.livePatterns.live.slots.size(), 8u);
     EXPECT_EQ (s.getVersion().toString(), "0.5.3");
+    for (const auto& osc : s.synthPreset.params.synth.oscillators.oscillators)
+        EXPECT_EQ (osc.enable.get().get(), &osc - s.synthPreset.params.synth.oscillators.oscillators.data() < 2);
     EXPECT_EQ (s.getDefaultPresetName().getFileName(), "WELCOME.json");
 
     // The first file of the embedded library is chosen, with its notes.
@@ -98,7 +105,24 @@ TEST (ProductState, ANewStateHasTheDocumentedDefaults)
     EXPECT_FALSE (s.midiPlayer.slot.cache.events.empty());
 }
 
-TEST (ProductState, TheHostSeesTheArpeggiatorAndTransportParametersInTheirOrder)
+TEST (ProductState, TheEditorsSnapAndToolParametersReadAndWriteTheUiState)
+{
+    State s;
+    // No key is held in a test process: the stored values read through.
+    EXPECT_EQ (s.ui.snapConnector.getValue(), 1.0f);
+    s.ui.snapConnector.setValueNotifyingHost (0.0f);
+    EXPECT_FALSE (s.ui.snap);
+    EXPECT_EQ (s.ui.snapConnector.getValue(), 0.0f);
+
+    Audio::Plugins::OrvexArp::BrushParam brush (s.ui.brush);
+    brush.set (1);
+    EXPECT_EQ (s.ui.brush, 1);
+    EXPECT_EQ (brush.get(), 1);
+    brush.set (2);
+    EXPECT_EQ (brush.getIndex(), 2);
+}
+
+TEST (ProductState, TheHostSeesThirtyFourParametersInTheirOrderNamedAfterTheirIds)
 {
     State s;
     std::vector<std::string> ids, names;
@@ -109,12 +133,25 @@ TEST (ProductState, TheHostSeesTheArpeggiatorAndTransportParametersInTheirOrder)
         names.push_back (p.getName (100).toStdString());
     }
 
-    // The synthesizer's 26 take their places between "Swing-Ref" and "Arp-Active" once it is
-    // part of the build (see SynthSeam.h).
-    EXPECT_EQ (ids, (std::vector<std::string> { "Transpose", "Octave", "Key", "Quantize", "Retrigger", "Swing",
-                                                "Swing-Ref", "Arp-Active" }));
-    EXPECT_EQ (names, (std::vector<std::string> { "Transpose", "Octave", "Key", "Quantize", "Retrigger", "Swing",
-                                                  "Swing Ref", "Arp Active" }));
+    const std::vector<std::string> expected {
+        "Transpose", "Octave", "Key", "Quantize", "Retrigger", "Swing", "Swing-Ref", "Enable-Synth", "Synth-Volume",
+        "Unison-Voices", "Unison-Amount", "OSC-1-Enable", "OSC-1-Octave", "OSC-1-Volume", "OSC-2-Enable",
+        "OSC-2-Octave", "OSC-2-Volume", "Sub-Octave", "Sub-Volume", "ADSR-Attack", "ADSR-Decay", "ADSR-Sustain",
+        "ADSR-Release", "Filter-Enable", "Filter-Cutoff", "Filter-Reso", "Filter-Key-Tracking", "Delay-Analog",
+        "Delay-Time-Free", "Delay-Time-Sync", "Delay-Mode", "Delay-Feedback", "Delay-Mix", "Arp-Active"
+    };
+    ASSERT_EQ ((int) expected.size(), State::numHostParameters);
+    EXPECT_EQ (ids, expected);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ (names[i], juce::String (expected[i]).replaceCharacter ('-', ' ').toStdString());
+
+    // Each forwards to its own parameter: moving one moves exactly its target.
+    auto& forwarders = s.params.getForwarders();
+    forwarders[12]->get().setValueNotifyingHost (1.0f); // OSC-1-Octave
+    EXPECT_EQ (s.synthPreset.params.synth.oscillators.oscillators[0].octave.get().get(), 3);
+    EXPECT_EQ (s.synthPreset.params.synth.oscillators.oscillators[1].octave.get().get(), 0);
+    forwarders[33]->get().setValueNotifyingHost (0.0f); // Arp-Active
+    EXPECT_EQ (s.params.arpActive.get().getIndex(), 0);
     EXPECT_TRUE (s.params.getEntries().empty());
 }
 
@@ -144,6 +181,9 @@ TEST (ProductState, APresetFileRoundTripsPatternsTransportOctaveAndUiButNotTheAr
     EXPECT_EQ (treeOf (b, { 0, 0 }), treeOf (a, { 0, 0 }));
     EXPECT_EQ (b.name, "Round Trip");
     EXPECT_EQ (b.livePatterns[0].sequencer.steps.size(), 2u);
+    EXPECT_EQ (b.synthPreset.name, "Lead");
+    EXPECT_NEAR (b.synthPreset.params.synth.filter.cutoff.get().get(), 2500.0f, 0.01f);
+    EXPECT_NEAR (b.synthPreset.params.master.get().get(), 1.0f, 0.001f); // the volume stays with the instance
     EXPECT_EQ (b.octaveRange.getPublished(), (std::pair<int32_t, int32_t> { 3, 6 }));
     EXPECT_EQ (plainValue (b.params.quantize.get()), 2);   // not in presets
     EXPECT_EQ (b.livePatterns.getLiveSlots().current.load(), 0); // nor the current pattern
@@ -162,6 +202,8 @@ TEST (ProductState, AnUndoSnapshotRoundTripsEverythingItCarries)
     b.loadFromJson (snapshot, { 1, 3 });
     EXPECT_EQ (treeOf (b, { 1, 3 }), treeOf (a, { 1, 3 }));
     EXPECT_EQ (b.screen->dimensions.width, 640);
+    EXPECT_NEAR (b.synthPreset.params.master.get().get(), Audio::VolumeParameter::decibelsToGain (-6.0f), 0.001f);
+    EXPECT_EQ (b.synthPreset.params.synth.oscillators.oscillators[2].octave.get().get(), -2);
     EXPECT_FALSE (b.livePatterns.getLiveSlots().enable.load());
     EXPECT_EQ (b.livePatterns.getLiveSlots().current.load(), 5);
     EXPECT_EQ (slotPublications.count, 1); // once, after the whole load
