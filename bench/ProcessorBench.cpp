@@ -2,6 +2,7 @@
 // preset and a held 4-note chord, the preview synthesizer off and on; and the host state's save
 // and restore. The processor saves and loads presets in a private home folder.
 #include "engine/orvexarp/Processor.h"
+#include "tools/host/PluginSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,20 +16,6 @@ using Kelo::Audio::Plugins::OrvexArp::Processor;
 constexpr int blockSize = 512;
 constexpr double sampleRate = 48000.0;
 
-struct HostPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo p;
-        p.setBpm (120.0);
-        p.setIsPlaying (true);
-        p.setTimeInSamples (time);
-        p.setPpqPosition ((double) time / sampleRate * 2.0);
-        return p;
-    }
-
-    juce::int64 time = 0;
-};
 
 /** JUCE's services and a home folder of the benchmark's own, for the whole run. */
 struct Environment
@@ -67,10 +54,10 @@ struct Rig
     void block (juce::MidiBuffer& midi)
     {
         processor->processBlock (audio, midi);
-        host.time += blockSize;
+        host.timeInSamples += blockSize;
     }
 
-    HostPlayHead host;
+    Kelo::Host::ScriptedPlayHead host; // 120 bpm, playing
     std::unique_ptr<Processor> processor;
     juce::AudioBuffer<float> audio { 2, blockSize };
 };

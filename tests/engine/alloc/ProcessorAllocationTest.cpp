@@ -4,6 +4,7 @@
 #include "engine/orvexarp/Processor.h"
 
 #include "tests/frame/midi/alloc/AllocationCounter.h"
+#include "tools/host/PluginSession.h"
 #include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
@@ -18,22 +19,6 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-struct HostPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo p;
-        p.setBpm (bpm);
-        p.setIsPlaying (playing);
-        p.setTimeInSamples (time);
-        p.setPpqPosition ((double) time / rate * bpm / 60.0);
-        return p;
-    }
-
-    double bpm = 120.0;
-    bool playing = true;
-    juce::int64 time = 0;
-};
 
 void fillBlock (juce::MidiBuffer& midi, int block)
 {
@@ -61,7 +46,7 @@ void fillBlock (juce::MidiBuffer& midi, int block)
 TEST (ProcessorAllocations, ABlockAllocatesNothingWhilePlayingAutomatingAndRestoring)
 {
     Processor processor;
-    HostPlayHead host;
+    Kelo::Host::ScriptedPlayHead host;
     processor.setPlayHead (&host);
     processor.prepareToPlay (rate, blockSize);
     processor.getTypedState().outputLevel.readers.store (1);
@@ -95,7 +80,7 @@ TEST (ProcessorAllocations, ABlockAllocatesNothingWhilePlayingAutomatingAndResto
         fillBlock (midi, block);
         host.playing = (block / 700) % 4 != 3;
         if (block % 1000 == 500)
-            host.time += 123457; // a jump
+            host.timeInSamples += 123457; // a jump
 
         // Automation as a host hands it over on the audio thread, before the block.
         Kelo::Test::Allocations::Scope scope;
@@ -104,7 +89,7 @@ TEST (ProcessorAllocations, ABlockAllocatesNothingWhilePlayingAutomatingAndResto
         processor.processBlock (audio, midi);
         allocations += scope.allocations();
 
-        host.time += blockSize;
+        host.timeInSamples += blockSize;
 
         // The message thread's share: restored trees load and the slots are republished.
         if (block % 40 == 0)

@@ -1,6 +1,7 @@
 // The product processor as the host's audio thread drives it: accepted layouts, blocks it cannot
 // play, blocks larger than prepared, and the preview synthesizer's sound.
 #include "engine/orvexarp/Processor.h"
+#include "tools/host/PluginSession.h"
 
 #include <gtest/gtest.h>
 
@@ -15,23 +16,6 @@ using ChannelSet = juce::AudioChannelSet;
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
 
-/** The host's transport: 120 bpm, playing, moved on by the caller. */
-struct HostPlayHead : juce::AudioPlayHead
-{
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo p;
-        p.setBpm (120.0);
-        p.setIsPlaying (true);
-        p.setTimeInSamples (time);
-        p.setTimeInSeconds ((double) time / rate);
-        p.setPpqPosition ((double) time / rate * 2.0);
-        p.setTimeSignature (juce::AudioPlayHead::TimeSignature {});
-        return p;
-    }
-
-    juce::int64 time = 0;
-};
 
 using Events = std::vector<std::pair<int, std::vector<juce::uint8>>>;
 
@@ -69,8 +53,8 @@ struct Rig
     {
         audio.setSize (2, n, false, false, true);
         processor.processBlock (audio, midi);
-        auto events = eventsOf (midi, (int) host.time);
-        host.time += n;
+        auto events = eventsOf (midi, (int) host.timeInSamples);
+        host.timeInSamples += n;
         return events;
     }
 
@@ -78,7 +62,8 @@ struct Rig
     Kelo::Audio::Plugins::OrvexArp::State& state() { return processor.getTypedState(); }
 
     Processor processor;
-    HostPlayHead host;
+    // 120 bpm, playing.
+    Kelo::Host::ScriptedPlayHead host;
     juce::AudioBuffer<float> audio;
 };
 
