@@ -49,6 +49,9 @@ public:
     /** The engine's largest block, as prepared; 0 before the first prepareToPlay. */
     int getPreparedBlockSize() const noexcept { return preparedBlockSize; }
 
+    /** The MIDI-learn machinery: its learner is armed on the message thread. */
+    Midi::Learn::Section& getLearnSection() noexcept { return learnSection; }
+
     /** The arpeggiator (audio thread; tests read its pitch map between blocks). */
     const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
 

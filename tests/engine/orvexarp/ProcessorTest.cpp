@@ -144,6 +144,35 @@ TEST (ProductProcessor, ABlockLargerThanPreparedPlaysAsThePreparedBlocksWould)
     EXPECT_EQ (large, small);
 }
 
+TEST (ProductProcessor, AnArmedLearnerCapturesTheNextNoteAndKeyswitchesWaitUntilItIsDone)
+{
+    Rig rig;
+    auto& learner = rig.processor.getLearnSection().learner;
+    learner.learnState.store (Kelo::Midi::Learn::LearnerInterface::armed);
+
+    // Controllers other than the sustain pedal and pitch bend never reach the learner.
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 10);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, 100), 20);
+    midi.addEvent (juce::MidiMessage::noteOn (2, 62, (juce::uint8) 90), 30);
+    // Captured: the keyswitch is no keyswitch now; it reaches the arpeggiator as a key.
+    midi.addEvent (juce::MidiMessage::noteOn (1, 26, (juce::uint8) 90), 40);
+    const auto out = rig.block (blockSize, midi);
+
+    EXPECT_EQ (learner.learnState.load(), Kelo::Midi::Learn::LearnerInterface::captured);
+    EXPECT_TRUE (learner.lastMessage.isNoteOn());
+    EXPECT_EQ (learner.lastMessage.getNoteNumber(), 62);
+
+    const auto& held = rig.processor.getArpeggiator().getHeldNotes();
+    EXPECT_EQ (held, (std::vector<int32_t> { 62, 26 }));
+
+    Events passed;
+    for (const auto& e : out)
+        if (e.second[0] != 0x90 && e.second[0] != 0x80)
+            passed.push_back (e);
+    EXPECT_EQ (passed, (Events { { 10, { 0xB0, 1, 64 } }, { 20, { 0xE0, 100, 0 } } }));
+}
+
 TEST (ProductProcessor, ThePreviewSynthesizerSoundsTheArpeggioAndPublishesItsLevelToMeters)
 {
     Rig rig;
