@@ -173,6 +173,29 @@ TEST (ProductProcessor, AnArmedLearnerCapturesTheNextNoteAndKeyswitchesWaitUntil
     EXPECT_EQ (passed, (Events { { 10, { 0xB0, 1, 64 } }, { 20, { 0xE0, 100, 0 } } }));
 }
 
+TEST (ProductProcessor, WithoutAHostPositionTheInternalClockPlaysAtTheStatesTempo)
+{
+    Rig rig;
+    rig.processor.setPlayHead (nullptr);
+    rig.state().livePatterns.live.transport.bpm.setBpm (120.0f);
+
+    Events out = rig.block (blockSize, chord (0));
+    for (int i = 1; i < 100; ++i)
+        for (auto& e : rig.block (blockSize))
+            out.push_back (e);
+
+    // The default preset's eighth notes: 12000 samples apart at 120 bpm, from wherever the
+    // clock stood.
+    std::vector<int> onsets;
+    for (const auto& e : out)
+        if (e.second[0] == 0x90)
+            onsets.push_back (e.first);
+
+    ASSERT_GE (onsets.size(), 3u);
+    for (size_t i = 1; i < onsets.size(); ++i)
+        EXPECT_EQ (onsets[i] - onsets[i - 1], 12000) << i;
+}
+
 TEST (ProductProcessor, ThePreviewSynthesizerSoundsTheArpeggioAndPublishesItsLevelToMeters)
 {
     Rig rig;
