@@ -16,12 +16,12 @@ void FeedbackDelay::prepareToPlay (int numChannels, double newSampleRate, int bl
 
     sampleRate = newSampleRate;
     delayLength.setTarget (secondsToSamples (targetSeconds));
-    const juce::dsp::ProcessSpec spec { newSampleRate, (juce::uint32) std::max (blockSize, 1), (juce::uint32) numChannels };
-    delayLine.prepare (spec);
+    const juce::dsp::ProcessSpec setup { newSampleRate, (juce::uint32) std::max (blockSize, 1), (juce::uint32) numChannels };
+    delayLine.prepare (setup);
     delayLength.prepare (newSampleRate);
     feedback.prepare (newSampleRate);
     feedbackSamples.resize ((size_t) numChannels, 0.0f);
-    prepare (spec);
+    prepare (setup);
 }
 
 void FeedbackDelay::setTargets (float seconds, float feedbackGain) noexcept

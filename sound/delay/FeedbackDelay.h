@@ -78,7 +78,7 @@ public:
     Filter filter;
 
 protected:
-    void prepare (const juce::dsp::ProcessSpec& spec) override { filter.prepare (spec.sampleRate); }
+    void prepare (const juce::dsp::ProcessSpec& setup) override { filter.prepare (setup.sampleRate); }
 
 private:
     void processRange (juce::AudioBuffer<float>& buffer, int lines, int from, int to) noexcept

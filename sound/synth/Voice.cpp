@@ -39,26 +39,6 @@ UnisonSettings computeUnison (const OSCParams& oscillator, float f, int unisonCo
     return s;
 }
 
-float readTable (const float* samples, int numSamples, double phase) noexcept
-{
-    if (numSamples <= 0 || ! (phase <= 1.5))
-        return 0.0f;
-
-    if (phase >= 1.0)
-        return samples[numSamples - 1];
-
-    const double pos = std::max (0.0, phase) * (double) (numSamples - 1);
-    const int i = (int) pos;
-    const float t = (float) (pos - i);
-    const float p0 = samples[std::max (i - 1, 0)];
-    const float p1 = samples[i];
-    const float p2 = samples[std::min (i + 1, numSamples - 1)];
-    const float p3 = samples[std::min (i + 2, numSamples - 1)];
-
-    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
-                   + (3.0f * (p1 - p2) + p3 - p0) * t * t * t);
-}
-
 Voice::Voice() : library (&SampleList::get()), subTable (&SubTable::get())
 {
     envelope.setParameters ({ 0.001f, 0.0f, 1.0f, 1.0f, 0.001f, false });
@@ -116,10 +96,64 @@ void Voice::onNoteStarted()
 
 void Voice::runPhase (double& phase, double increment, double* phases, int n) noexcept
 {
+    // A subtraction instead of fmod per sample; increments of a cycle or more (notes far
+    // above the rate) and non-finite ones take the general path.
+    if (! (increment >= 0.0 && increment < 1.0))
+    {
+        for (int m = 0; m < n; ++m)
+        {
+            phases[m] = phase;
+            phase = std::fmod (phase + increment, 1.0);
+        }
+
+        return;
+    }
+
     for (int m = 0; m < n; ++m)
     {
         phases[m] = phase;
-        phase = std::fmod (phase + increment, 1.0);
+        phase += increment;
+
+        if (phase >= 1.0)
+            phase -= 1.0;
+    }
+}
+
+void Voice::readChannels (juce::AudioBuffer<float>& destination, const juce::AudioBuffer<float>& table, const double* phases, int n) noexcept
+{
+    const int tableChannels = table.getNumChannels();
+    const int tableLength = table.getNumSamples();
+
+    for (int c = 0; c < destination.getNumChannels(); ++c)
+    {
+        float* dst = destination.getWritePointer (c);
+
+        // A mono table is read once and copied to the other channels.
+        if (c >= tableChannels && c > 0)
+        {
+            juce::FloatVectorOperations::copy (dst, destination.getReadPointer (c % tableChannels), n);
+            continue;
+        }
+
+        const float* src = table.getReadPointer (c);
+
+        // The phases of the block are known: fetching the table lines a few samples ahead
+        // hides most of the memory latency of tables far larger than the core's caches.
+        constexpr int ahead = 16;
+        const double last = (double) (tableLength - 1);
+
+        for (int m = 0; m < n; ++m)
+        {
+            if (m + ahead < n)
+            {
+                const double p = phases[m + ahead];
+
+                if (p >= 0.0 && p < 1.0)
+                    __builtin_prefetch (src + (int) (p * last));
+            }
+
+            dst[m] = readTable (src, tableLength, phases[m]);
+        }
     }
 }
 
@@ -166,16 +200,7 @@ void Voice::renderVoice (juce::AudioBuffer<float>& output)
                 runPhase (u.phase, settings.voices[(size_t) k].frequency * u.inverseSampleRate, u.phases.data(), n);
 
                 if (tableChannels > 0 && tableLength > 0)
-                {
-                    for (int c = 0; c < voiceBuffer.getNumChannels(); ++c)
-                    {
-                        const float* src = table->buffer.getReadPointer (c % tableChannels);
-                        float* dst = voiceBuffer.getWritePointer (c);
-
-                        for (int m = 0; m < n; ++m)
-                            dst[m] = readTable (src, tableLength, u.phases[(size_t) m]);
-                    }
-                }
+                    readChannels (voiceBuffer, table->buffer, u.phases.data(), n);
 
                 u.pan.setTarget (settings.voices[(size_t) k].pan);
                 splitWhileRamping (
@@ -194,16 +219,7 @@ void Voice::renderVoice (juce::AudioBuffer<float>& output)
         mix.clear();
         const float subFrequency = shiftedFrequency (noteFrequency, 12 * valueOf (params->sub->octave));
         runPhase (subPhase, subFrequency * inverseSampleRate, subPhases.data(), n);
-        const auto& sine = subTable->buffer;
-
-        for (int c = 0; c < mix.getNumChannels(); ++c)
-        {
-            const float* src = sine.getReadPointer (c % sine.getNumChannels());
-            float* dst = mix.getWritePointer (c);
-
-            for (int m = 0; m < n; ++m)
-                dst[m] = readTable (src, sine.getNumSamples(), subPhases[(size_t) m]);
-        }
+        readChannels (mix, subTable->buffer, subPhases.data(), n);
 
         subGain.process (mix, valueOf (params->sub->volume) * 0.1f);
         addMix();
@@ -215,7 +231,23 @@ void Voice::renderVoice (juce::AudioBuffer<float>& output)
         const float cutoff = valueOf (params->filter->keyTracking) * noteFrequency + valueOf (params->filter->cutoff);
         filter.setCutoffAndResonance (cutoff, valueOf (params->filter->resonance));
 
-        for (int c = 0; c < output.getNumChannels(); ++c)
+        const int numChannels = output.getNumChannels();
+
+        if (numChannels >= 2)
+        {
+            // Both channels in one loop: their filter chains are independent, so the two
+            // recursions overlap instead of waiting on each other's latency.
+            float* left = output.getWritePointer (0);
+            float* right = output.getWritePointer (1);
+
+            for (int m = 0; m < n; ++m)
+            {
+                left[m] = filter.processSample (0, left[m]);
+                right[m] = filter.processSample (1, right[m]);
+            }
+        }
+
+        for (int c = numChannels >= 2 ? 2 : 0; c < numChannels; ++c)
         {
             float* data = output.getWritePointer (c);
 

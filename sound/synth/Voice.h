@@ -6,6 +6,7 @@
 #include "sound/voice/MPEVoiceWithADSR.h"
 #include "sound/wavetables/SampleList.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -43,8 +44,27 @@ struct UnisonSettings
 UnisonSettings computeUnison (const OSCParams& oscillator, float f, int unisonCount, float spread) noexcept;
 
 /** Catmull-Rom read of one table channel at phase p (0 to 1 over the whole channel); 0 past
-    1.5, the last sample from 1 on, 0 for an empty channel. */
-float readTable (const float* samples, int numSamples, double phase) noexcept;
+    1.5, the last sample from 1 on, 0 for an empty channel. Inline: it runs per sample. */
+inline float readTable (const float* samples, int numSamples, double phase) noexcept
+{
+    if (numSamples <= 0 || ! (phase <= 1.5))
+        return 0.0f;
+
+    if (phase >= 1.0)
+        return samples[numSamples - 1];
+
+    const double pos = std::max (0.0, phase) * (double) (numSamples - 1);
+    const int i = (int) pos;
+    const float t = (float) (pos - i);
+    const float p0 = samples[std::max (i - 1, 0)];
+    const float p1 = samples[i];
+    const float p2 = samples[std::min (i + 1, numSamples - 1)];
+    const float p3 = samples[std::min (i + 2, numSamples - 1)];
+
+    return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
+                   + (3.0f * (p1 - p2) + p3 - p0) * t * t * t);
+}
+
 
 /** One voice of the preview synthesizer: four wavetable oscillators of one or two unison
     voices, a sine sub-oscillator, a key-tracked two-stage low-pass and the velocity; the
@@ -89,6 +109,10 @@ private:
     int unisonCountFor (const OSCParams& osc) const noexcept;
     float spreadFor (const OSCParams& osc) const noexcept;
     static void runPhase (double& phase, double increment, double* phases, int n) noexcept;
+    /** Every channel of destination from the table channel of the same index modulo the
+        table's channels, at the phases. */
+    static void readChannels (juce::AudioBuffer<float>& destination, const juce::AudioBuffer<float>& table,
+                              const double* phases, int n) noexcept;
 
     juce::AudioBuffer<float> scratch;
     float noteFrequency = 0.0f;
