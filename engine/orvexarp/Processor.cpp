@@ -95,16 +95,16 @@ void Processor::processRange (juce::AudioBuffer<float>& buffer, int start, int c
 {
     const auto& slots = publisher.read();
 
-    juce::AudioPlayHead* playHead = getPlayHead();
-    if (start > 0 && playHead != nullptr)
+    juce::AudioPlayHead* position = getPlayHead();
+    if (start > 0 && position != nullptr)
     {
-        offsetPlayHead.host = playHead;
+        offsetPlayHead.host = position;
         offsetPlayHead.offset = start;
         offsetPlayHead.sampleRate = preparedSampleRate;
-        playHead = &offsetPlayHead;
+        position = &offsetPlayHead;
     }
 
-    state.livePatterns.live.transport.runBlock (transport, playHead, state.midiPlayer.active.load(), count);
+    state.livePatterns.live.transport.runBlock (transport, position, state.midiPlayer.active.load(), count);
 
     // Only complete 3-byte messages of this piece, then the editor's keyswitch notes at its
     // first sample (after the host's own messages there).
