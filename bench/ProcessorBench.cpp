@@ -1,117 +1,110 @@
-#include "core/Ownership.h"
-#include "frame/parameters/ParamHolder.h"
-#include "frame/processor/Processor.h"
-#include "frame/state/State.h"
+// The product processor's whole block at 48 kHz, 512 samples (10.7 ms of audio), with the default
+// preset and a held 4-note chord, the preview synthesizer off and on; and the host state's save
+// and restore. The processor saves and loads presets in a private home folder.
+#include "engine/orvexarp/Processor.h"
+#include "tools/host/PluginSession.h"
 
 #include <benchmark/benchmark.h>
 
-#include <juce_events/juce_events.h>
-
-#include <vector>
+#include <cstdlib>
+#include <memory>
 
 namespace
 {
-/** Makes the benchmark's thread the message thread, for the process's whole life. */
-void ensureMessageThread()
+using Kelo::Audio::Plugins::OrvexArp::Processor;
+
+constexpr int blockSize = 512;
+constexpr double sampleRate = 48000.0;
+
+
+/** JUCE's services and a home folder of the benchmark's own, for the whole run. */
+struct Environment
 {
-    static auto* juce = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (juce);
+    Environment()
+    {
+        home = juce::File::createTempFile ("orvex-bench-home");
+        home.createDirectory();
+        setenv ("HOME", home.getFullPathName().toRawUTF8(), 1);
+        juce::MessageManager::getInstance();
+    }
+
+    ~Environment() { home.deleteRecursively(); }
+
+    juce::File home;
+    juce::ScopedJuceInitialiser_GUI juce;
+};
+
+Environment& environment()
+{
+    static Environment e;
+    return e;
 }
 
-/** As many host parameters as the product has. */
-struct BenchParams : Kelo::Audio::ParamList
+struct Rig
 {
-    BenchParams()
+    explicit Rig (bool synth)
     {
-        for (int i = 0; i < 34; ++i)
-        {
-            holders.push_back (std::make_unique<Kelo::Audio::ParamHolder<juce::AudioParameterFloat>> (
-                "P" + juce::String (i), "P" + juce::String (i), juce::NormalisableRange<float> (0.0f, 1.0f), 0.5f));
-            add (*holders.back());
-        }
+        environment();
+        processor = std::make_unique<Processor>();
+        processor->getTypedState().synthPreset.params.synthEnable.get().setValueNotifyingHost (synth ? 1.0f : 0.0f);
+        processor->setPlayHead (&host);
+        processor->prepareToPlay (sampleRate, blockSize);
     }
 
-    Kelo::OwnedVector<Kelo::Audio::ParamHolder<juce::AudioParameterFloat>> holders;
+    void block (juce::MidiBuffer& midi)
+    {
+        processor->processBlock (audio, midi);
+        host.timeInSamples += blockSize;
+    }
+
+    Kelo::Host::ScriptedPlayHead host; // 120 bpm, playing
+    std::unique_ptr<Processor> processor;
+    juce::AudioBuffer<float> audio { 2, blockSize };
 };
 
-struct Note
+void heldChord (benchmark::State& st, bool synth)
 {
-    void reflect (Kelo::Reflector& r)
+    Rig rig (synth);
+    juce::MidiBuffer midi;
+    midi.ensureSize (4096);
+    for (const int note : { 60, 64, 67, 71 })
+        midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0);
+    rig.block (midi);
+
+    for (auto _ : st)
     {
-        r.addProperty ("row", row);
-        r.addProperty ("start", start);
-        r.addProperty ("length", length);
-        r.addProperty ("velocity", velocity);
+        midi.clear();
+        rig.block (midi);
+        benchmark::DoNotOptimize (rig.audio.getReadPointer (0));
     }
+}
 
-    int row = 64;
-    double start = 0.0;
-    double length = 0.25;
-    int velocity = 100;
-};
+void BM_ProcessBlock_SynthOff (benchmark::State& st) { heldChord (st, false); }
+void BM_ProcessBlock_SynthOn (benchmark::State& st) { heldChord (st, true); }
+BENCHMARK (BM_ProcessBlock_SynthOff)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_ProcessBlock_SynthOn)->Unit (benchmark::kMicrosecond);
 
-struct Pattern
+void BM_SaveState (benchmark::State& st)
 {
-    void reflect (Kelo::Reflector& r)
+    Rig rig (true);
+    for (auto _ : st)
     {
-        Kelo::ChildContainerSerializer<std::vector<Note>> list (notes, "Note");
-        r.addChild ("Notes", list);
-    }
-
-    std::vector<Note> notes;
-};
-
-/** Eight patterns of 64 notes each, about what a busy preset holds. */
-struct BenchState : Kelo::Audio::Plugin::State<BenchParams>
-{
-    BenchState()
-    {
-        patterns.resize (8);
-        for (auto& p : patterns)
-            for (int i = 0; i < 64; ++i)
-                p.notes.push_back ({ 59 + i % 11, i * 0.25, 0.25, 64 + i });
-    }
-
-    void reflect (Kelo::Reflector& r) override
-    {
-        Kelo::ChildContainerSerializer<std::vector<Pattern>> list (patterns, "Pattern");
-        r.addChild ("Patterns", list);
-    }
-
-    std::vector<Pattern> patterns;
-};
-
-using BenchProcessor = Kelo::Audio::Plugin::Processor<BenchState>;
-
-void saveHostState (benchmark::State& state)
-{
-    ensureMessageThread();
-    BenchProcessor processor;
-    juce::MemoryBlock block;
-
-    for (auto _ : state)
-    {
-        processor.getStateInformation (block);
+        juce::MemoryBlock block;
+        rig.processor->getStateInformation (block);
         benchmark::DoNotOptimize (block.getData());
     }
-
-    state.counters["bytes"] = (double) block.getSize();
 }
-BENCHMARK (saveHostState)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_SaveState)->Unit (benchmark::kMicrosecond);
 
-/** On the message thread the tree load runs within the call. */
-void restoreHostState (benchmark::State& state)
+void BM_RestoreState (benchmark::State& st)
 {
-    ensureMessageThread();
-    BenchProcessor processor;
+    // On the message thread, so the tree loads within the call, as it does in most hosts.
+    Rig rig (true);
     juce::MemoryBlock block;
-    processor.getStateInformation (block);
-
-    for (auto _ : state)
-        processor.setStateInformation (block.getData(), (int) block.getSize());
-
-    state.counters["bytes"] = (double) block.getSize();
+    rig.processor->getStateInformation (block);
+    for (auto _ : st)
+        rig.processor->setStateInformation (block.getData(), (int) block.getSize());
 }
-BENCHMARK (restoreHostState)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_RestoreState)->Unit (benchmark::kMicrosecond);
 
 } // namespace

@@ -89,6 +89,23 @@ Arpeggiator::Arpeggiator (State& s, PatternSwitching& patternSwitching)
 void Arpeggiator::prepare (double sampleRate, int maxBlockSize)
 {
     player.slotPlayer.prepare (sampleRate, maxBlockSize);
+    reserve (Midi::bytesForBlock (maxBlockSize));
+}
+
+void Arpeggiator::reserve (size_t inputBytes)
+{
+    // Every stage's output is the next one's input: each is sized for what the one before may
+    // hand it, so the copies along the chain never grow a buffer on the audio thread.
+    size_t bytes = inputBytes;
+    bytes = std::max (bytes, playerTracker.reserve (bytes));
+    bytes = std::max (bytes, liveTracker.reserve (bytes));
+    bytes = std::max (bytes, sustain.reserve (bytes));
+    bytes = std::max (bytes, transpose.reserve (bytes));
+    bytes = std::max (bytes, noteLimit.reserve (bytes));
+    bytes = std::max (bytes, outputTracker.reserve (bytes));
+
+    for (auto* b : { &remaining, &blockOutput, &rangeInput, &keysInput, &arpOutput, &patternScratch })
+        b->ensureSize (bytes);
 }
 
 void Arpeggiator::rebuildMap()

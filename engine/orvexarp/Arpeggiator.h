@@ -71,8 +71,14 @@ public:
     Arpeggiator (const Arpeggiator&) = delete;
     Arpeggiator& operator= (const Arpeggiator&) = delete;
 
-    /** Host thread, while no block runs. */
+    /** Host thread, while no block runs. Also reserves every buffer of the chain for blocks
+        of up to maxBlockSize samples (see reserve). */
     void prepare (double sampleRate, int maxBlockSize);
+
+    /** Makes room in every buffer and MIDI processor of the chain for sub-ranges whose input
+        holds up to inputBytes; what each stage may add on top is counted in. Host thread,
+        while no block runs. */
+    void reserve (size_t inputBytes);
 
     /** Processes block samples [first, end): the messages of remaining (emptied), the
         patterns, the mapping. Appends the result to blockOutput. Returns end - first (nothing

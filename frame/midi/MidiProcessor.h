@@ -11,6 +11,14 @@ namespace Kelo::Midi
 /** Bytes every processor's output holds from construction on. */
 constexpr size_t defaultReserveBytes = 1504;
 
+/** The reserve for blocks of up to maxBlockSize samples: defaultReserveBytes for every 512
+    samples begun, so a longer block may carry as dense MIDI as an ordinary one. */
+constexpr size_t bytesForBlock (int maxBlockSize) noexcept
+{
+    const size_t chunks = maxBlockSize > 512 ? ((size_t) maxBlockSize + 511) / 512 : 1;
+    return chunks * defaultReserveBytes;
+}
+
 /** Room for one note-off per note number, which is the most a processor's own state can
     add to a block (sustained notes, sounding notes). */
 constexpr size_t noteOffPerNoteBytes = bytesForShortEvents (128);

@@ -40,11 +40,27 @@ TEST_P (HostedDeliverable, StateSavedByOneInstanceRestoresIntoAFreshOne)
     HostedPlugin first (GetParam());
     ASSERT_TRUE (first.loaded());
 
-    // Move every parameter away from its default so that the state carries something.
+    // Move every parameter away from its default so that the state carries something. Stepped
+    // parameters get a value on their grid: a host keeps the value it sent, while the plug-in
+    // snaps it to the nearest step.
     for (auto* parameter : first.ownParameters())
-        parameter->setValueNotifyingHost (parameter->getValue() < 0.5f ? 0.75f : 0.25f);
+    {
+        auto target = parameter->getValue() < 0.5f ? 0.75f : 0.25f;
+        const int steps = parameter->getNumSteps();
+        if (steps > 1 && steps < juce::AudioProcessor::getDefaultNumParameterSteps())
+            target = std::round (target * (float) (steps - 1)) / (float) (steps - 1);
+        parameter->setValueNotifyingHost (target);
+    }
     first.run ({ {} }); // VST 3 hands parameter changes over in the next block
-    const auto saved = first.saveState();
+    auto saved = first.saveState();
+
+    // Integer parameters are continuous to a host, and the plug-in keeps the step nearest to
+    // what the host sent, which a VST 3 host does not read back by itself. Restoring the
+    // instance's own state makes it ask the plug-in again.
+    first.restoreState (saved);
+    first.run ({ {} });
+    HostedPlugin::waitUntil ([&] { return first.saveState() == saved; });
+    saved = first.saveState();
     ASSERT_GT (saved.getSize(), 0u);
 
     HostedPlugin second (GetParam());
