@@ -39,6 +39,11 @@ public:
     };
     ParamHolder<juce::AudioParameterChoice> arpActive { "ArpActive", "ArpActive", juce::StringArray { "Off", "On" }, 1 };
 
+    /** The sound section's page (true: synth, false: amp and effects). The editor's alone:
+        no host parameter and never saved, so a new instance opens on the synth page and a
+        reopened editor shows the page it was closed on. Message thread. */
+    bool showSynth = true;
+
     /** The quantize grid in beats for a choice index; 1 beat for any other index. Audio
         thread. */
     static double gridForIndex (int index) noexcept;
