@@ -293,3 +293,24 @@ TEST_F (BottomTest, PicturesOfEachState)
     // Above the overlay's top edge the section's header row keeps its look.
     EXPECT_EQ (off.getPixelAt (700, 70), ampPage.getPixelAt (700, 70));
 }
+
+TEST_F (BottomTest, TheArrowsStepThroughTheFactorySoundsAsUndoSteps)
+{
+    state.initialise(); // installs the factory sounds into this test's private home
+    auto& presets = frame->holder->soundPresets;
+    const auto first = state.synthPreset.name;
+    const auto history = frame->manager.getEntryNames();
+
+    click (presets.next.toggle);
+    const auto second = state.synthPreset.name;
+    EXPECT_NE (second, first);
+    ASSERT_EQ (frame->manager.getEntryNames().size(), history.size() + 1);
+    EXPECT_EQ (frame->manager.getEntryNames()[history.size()], "Next Preset");
+
+    click (presets.prev.toggle);
+    EXPECT_EQ (state.synthPreset.name, first);
+    EXPECT_EQ (frame->manager.getEntryNames()[history.size() + 1], "Prev Preset");
+
+    // The name follows on the next poll.
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return presets.button.name.label.text == first; }, 1000));
+}
