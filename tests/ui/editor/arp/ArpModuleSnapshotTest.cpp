@@ -95,3 +95,15 @@ TEST_F (SnapshotFixture, TheModuleInItsStates)
                                                                                   module->playerArea.getY());
     EXPECT_NE (brightness (library, row), brightness (userFile, row));
 }
+
+TEST_F (SnapshotFixture, AtTheDefaultWindowSizeEverythingScalesDown)
+{
+    // The editor opens at 500 x 500: the module is then half as large, text included.
+    host.setSize (500, 500);
+    module->setBounds (8, 113, 235, 375);
+    const auto small = snap (*module);
+    saveSnapshot (small, "arp/module-default-size.png");
+
+    EXPECT_NEAR (module->playerArea.getWidth(), 475, 1);
+    EXPECT_GT (brightness (small, module->retrigger.getBoundsInParent()), 0.05f);
+}
