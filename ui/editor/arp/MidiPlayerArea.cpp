@@ -78,8 +78,10 @@ void ChoiceLabelAndCloseButton::flushFile()
 }
 
 //==============================================================================
-const FileDragHelpers::FileFilter Area::midiFiles { { "mid", "midi" },
-                                                    (juce::int64) ::Kelo::Sequencer::MidiPlayer::maxFileBytes };
+FileDragHelpers::FileFilter Area::getMidiFileFilter()
+{
+    return { { "mid", "midi" }, (juce::int64) ::Kelo::Sequencer::MidiPlayer::maxFileBytes };
+}
 
 Area::Area (PlayerState& playerState)
     : state (playerState),
@@ -187,7 +189,7 @@ void Area::fileDropped()
 
 juce::Result Area::loadFile (const juce::File& file)
 {
-    if (! FileDragHelpers::isAcceptable (file, midiFiles))
+    if (! FileDragHelpers::isAcceptable (file, getMidiFileFilter()))
         return juce::Result::fail ("Only MIDI files (.mid, .midi) of at most 4 MB can be played");
 
     return state.loadExternalFile (file.getFullPathName());

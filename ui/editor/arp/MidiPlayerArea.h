@@ -77,8 +77,8 @@ public:
 class Area : public Widget, public FileDragger
 {
 public:
-    /** The largest user file it reads: the player's own limit. */
-    static const FileDragHelpers::FileFilter midiFiles;
+    /** The files it reads: ".mid" and ".midi", up to the player's own size limit. */
+    static FileDragHelpers::FileFilter getMidiFileFilter();
 
     explicit Area (PlayerState& playerState);
     ~Area() override;
