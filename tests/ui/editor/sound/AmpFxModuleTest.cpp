@@ -236,6 +236,16 @@ TEST (AmpFxPage, ValueTooltipsOpenAtTheirEntriesOfTheEditorWhereverThePress)
         ASSERT_NE (tip.getValueLabel(), nullptr) << c.what;
         EXPECT_EQ (&tip.getValueLabel()->label.connector.getTarget(),
                    &dynamic_cast<GUI::Utils::ParamComp&> (surface).getConnector().getTarget()) << c.what;
+        // Float settings show two decimals.
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return tip.getValueLabel()->label.displayText.isNotEmpty(); })) << c.what;
+        const auto text = tip.getValueLabel()->label.displayText;
+        EXPECT_EQ (text.fromFirstOccurrenceOf (".", false, false).length(), 2) << c.what << ": " << text;
+
+        if (std::string (c.entry) == "CutoffValue")
+        {
+            const auto area = areaIn (s.editor(), page).getUnion (shown).getSmallestIntegerContainer();
+            saveSnapshot (s.editor().createComponentSnapshot (area, true, 2.0f), "AmpFxPage-cutoff-tooltip.png");
+        }
         mouse.up (at);
     }
 }

@@ -248,8 +248,41 @@ TEST_F (SoundPageFixture, ThePictureFollowsTheSoundAndARebuiltPageLooksTheSame)
     EXPECT_FALSE (differsIn (defaults, edited, scaled (page.first.name))) << "first wavetable name";
     EXPECT_FALSE (differsIn (defaults, edited, scaled (page.unisonSub.subLevel))) << "sub level";
 
+    // The third and fourth oscillators have no panel: a sound that changes them changes nothing.
+    for (size_t i : { 2u, 3u })
+    {
+        osc[i].enable.get().setValueNotifyingHost (osc[i].enable.get() ? 0.0f : 1.0f);
+        osc[i].type.get().setValueNotifyingHost (0.5f);
+        osc[i].volume.get().setValueNotifyingHost (0.1f);
+        osc[i].octave.get().setValueNotifyingHost (1.0f);
+    }
+    runMessageLoopFor (60);
+    EXPECT_TRUE (samePicture (picture(), edited));
+
     // A page built anew on the edited sound shows exactly what the live one shows.
     showSynthPage();
     runMessageLoopFor (40);
     EXPECT_TRUE (samePicture (picture(), edited));
+}
+
+TEST_F (SoundPageFixture, AnOpenTooltipGoesWithItsPage)
+{
+    auto& page = showSynthPage();
+    const int children = editor().getNumChildComponents();
+    auto& surface = page.second.level.handle.slider;
+    auto& tip = page.second.levelToolTip;
+
+    Mouse mouse (surface);
+    const auto at = surface.getLocalBounds().toFloat().getCentre();
+    mouse.down (at);
+    tip.mouseDown (mouse.event (at, Mouse::left).getEventRelativeTo (&tip.target));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return tip.popup.getParentComponent() == &editor(); }));
+    EXPECT_EQ (editor().getNumChildComponents(), children + 2); // the popup and its click-catcher
+    const auto area = areaIn (editor(), page).getUnion (areaIn (editor(), tip.popup)).getSmallestIntegerContainer();
+    saveSnapshot (editor().createComponentSnapshot (area, true, 2.0f), "SynthPage-level-tooltip.png");
+
+    // The sound section switches pages while the value shows.
+    showAmpFxPage();
+    EXPECT_EQ (editor().getNumChildComponents(), children);
+    runMessageLoopFor (50);
 }
