@@ -1,18 +1,18 @@
 #include "ui/editor/bottom/SoundPages.h"
 
-#include "ui/toolkit/widgets/Widget.h"
+#include "ui/editor/sound/AmpFxModule.h"
+#include "ui/editor/sound/SynthModule.h"
 
 namespace Kelo::GUI::Plugins::OrvexArp::Modules
 {
-// Empty pages until the panels land.
-std::unique_ptr<juce::Component> createSynthPage (Audio::Plugins::OrvexArp::SynthParams&)
+std::unique_ptr<juce::Component> createSynthPage (Audio::Plugins::OrvexArp::SynthParams& sound)
 {
-    return std::make_unique<Widget>();
+    return std::make_unique<SynthModule> (sound);
 }
 
-std::unique_ptr<juce::Component> createAmpFxPage (Audio::WavetableSynth::Params&)
+std::unique_ptr<juce::Component> createAmpFxPage (Audio::WavetableSynth::Params& synth)
 {
-    return std::make_unique<Widget>();
+    return std::make_unique<AmpFxModule> (synth);
 }
 
 } // namespace Kelo::GUI::Plugins::OrvexArp::Modules

@@ -3,6 +3,8 @@
 // of each state are saved when ORVEX_SNAPSHOT_DIR is set.
 #include "ui/editor/bottom/BottomModuleHolder.h"
 #include "ui/editor/bottom/SoundModule.h"
+#include "ui/editor/sound/AmpFxModule.h"
+#include "ui/editor/sound/SynthModule.h"
 
 #include "frame/undo/Undo.h"
 #include "tests/support/MessageLoop.h"
@@ -100,7 +102,7 @@ TEST_F (BottomTest, ANewInstanceOpensOnTheSynthPageWithEverySectionInPlace)
 
     auto& h = *frame->holder;
     auto& sound = frame->sound();
-    EXPECT_NE (sound.synthPage.comp, nullptr);
+    EXPECT_NE (dynamic_cast<Modules::SynthModule*> (sound.synthPage.comp.get()), nullptr);
     EXPECT_EQ (sound.ampFxPage.comp, nullptr);
     EXPECT_FALSE (h.hasOverlay());
 
@@ -132,6 +134,7 @@ TEST_F (BottomTest, ThePageChoiceSurvivesReopeningTheEditorButNoSaveOrLoad)
     EXPECT_EQ (frame->manager.getEntryNames(), history); // the page is no undo step
 
     ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->sound().ampFxPage.comp != nullptr; }, 1000));
+    EXPECT_NE (dynamic_cast<Modules::AmpFxModule*> (frame->sound().ampFxPage.comp.get()), nullptr);
     EXPECT_EQ (frame->sound().synthPage.comp, nullptr);
     EXPECT_EQ (synthPage.getComponent(), nullptr); // the hidden page is gone, not kept
 
