@@ -1,0 +1,109 @@
+// The module and its player pictured in the states that change their look: saved as PNGs when
+// ORVEX_SNAPSHOT_DIR is set, so they can be judged by eye, and compared where a state must
+// show.
+#include "tests/ui/editor/arp/ArpTestSupport.h"
+
+#include "ui/editor/arp/ArpParamModule.h"
+
+#include <memory>
+
+using namespace Kelo;
+using namespace Kelo::GUI::Plugins::OrvexArp;
+using Kelo::Test::saveSnapshot;
+using Kelo::Test::tick;
+
+namespace
+{
+struct SnapshotFixture : Kelo::Test::ArpFixture
+{
+    SnapshotFixture()
+    {
+        module = std::make_unique<Modules::ArpParamModule> (state);
+        host.addAndMakeVisible (*module);
+        module->setBounds (15, 225, 470, 750);
+        host.setVisible (true);
+    }
+
+    juce::Image snap (juce::Component& c)
+    {
+        tick();
+        // The host's dark backdrop under the module, as in the editor.
+        juce::Image image (juce::Image::ARGB, c.getWidth(), c.getHeight(), true);
+        juce::Graphics g (image);
+        g.fillAll (juce::Colour (30, 8, 30));
+        g.drawImageAt (c.createComponentSnapshot (c.getLocalBounds()), 0, 0);
+        return image;
+    }
+
+    /** The mean brightness of a rectangle of the picture. */
+    static float brightness (const juce::Image& image, juce::Rectangle<int> area)
+    {
+        float sum = 0.0f;
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x, ++n)
+                sum += image.getPixelAt (x, y).getBrightness();
+        return n > 0 ? sum / (float) n : 0.0f;
+    }
+
+    juce::Rectangle<int> screenInModule()
+    {
+        auto& area = module->playerArea;
+        return area.screen.getBoundsInParent().translated (area.getX(), area.getY()).reduced (4);
+    }
+
+    std::unique_ptr<Modules::ArpParamModule> module;
+};
+} // namespace
+
+TEST_F (SnapshotFixture, TheModuleInItsStates)
+{
+    // Live input, no file: the player's screen lies under the overlay.
+    const auto liveInput = snap (*module);
+    saveSnapshot (liveInput, "arp/module-live-input.png");
+
+    // The player feeds the arpeggiator from a library file: arrows, menu name, key pad.
+    state.midiPlayer.active = true;
+    state.midiPlayer.chooseLibraryFile ("Basics - 2Chord - Bridge.mid");
+    state.params.key.get() = 9;
+    state.octaveRange.lowest = 1;
+    state.octaveRange.highest = 4;
+    state.params.retrigger.get() = true;
+    state.params.quantize.get() = 4;
+    const auto library = snap (*module);
+    saveSnapshot (library, "arp/module-player-library.png");
+
+    // A user's file: its name and the delete button instead of the arrows.
+    const auto song = midiFile ("My Song.mid");
+    ASSERT_TRUE (module->playerArea.loadFile (song).wasOk());
+    const auto userFile = snap (*module);
+    saveSnapshot (userFile, "arp/module-player-user-file.png");
+
+    // A file dragged over the player.
+    module->playerArea.fileDragEnter ({ song.getFullPathName() }, 10, 10);
+    const auto dragging = snap (*module);
+    saveSnapshot (dragging, "arp/module-player-dragging.png");
+    module->playerArea.fileDragExit ({ song.getFullPathName() });
+
+    const auto screen = screenInModule();
+    EXPECT_LT (brightness (liveInput, screen), brightness (library, screen) - 0.05f); // the overlay darkens
+    EXPECT_GT (brightness (dragging, screen), brightness (userFile, screen) + 0.2f);  // the drag whitens
+    EXPECT_GT (brightness (library, screen), 0.05f); // the screen picture is drawn
+
+    // The name row differs between the library file and the user file.
+    const auto row = module->playerArea.fileRowSlot.getBoundsInParent().translated (module->playerArea.getX(),
+                                                                                  module->playerArea.getY());
+    EXPECT_NE (brightness (library, row), brightness (userFile, row));
+}
+
+TEST_F (SnapshotFixture, AtTheDefaultWindowSizeEverythingScalesDown)
+{
+    // The editor opens at 500 x 500: the module is then half as large, text included.
+    host.setSize (500, 500);
+    module->setBounds (8, 113, 235, 375);
+    const auto small = snap (*module);
+    saveSnapshot (small, "arp/module-default-size.png");
+
+    EXPECT_NEAR (module->playerArea.getWidth(), 475, 1);
+    EXPECT_GT (brightness (small, module->retrigger.getBoundsInParent()), 0.05f);
+}
