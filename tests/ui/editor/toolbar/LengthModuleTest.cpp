@@ -281,3 +281,18 @@ TEST_F (LengthModuleTest, StepCountChangeIsUndoneAsOneStep)
     EXPECT_EQ (sequencer().grid, 4);
     expectNotes (steps(), { { 0.5, 0.1, 60 }, { 0.9, 0.1, 61 } });
 }
+
+TEST_F (LengthModuleTest, APatternWithoutBarsShowsFourAndIgnoresTheBarPads)
+{
+    // A loaded pattern may hold no bar at all: the pads must not reach past the list.
+    auto& pattern = state.livePatterns[0];
+    pattern.time.bars.clear();
+
+    length().numerator.setPlainValue (7.0f);
+    length().denominator.setFromText ("16");
+
+    EXPECT_TRUE (pattern.time.bars.empty());
+    runMessageLoopFor (30);
+    EXPECT_EQ (length().numeratorPad.slider.label.displayText, "4");
+    EXPECT_EQ (length().denominatorPad.slider.label.displayText, "4");
+}
