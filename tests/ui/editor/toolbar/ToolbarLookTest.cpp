@@ -196,3 +196,15 @@ TEST_F (ToolbarLook, ButtonsShowHoverAndPress)
     EXPECT_FALSE (sameIn (hover, held, areaOf (brush->clearAllButton)));
     mouse.up (centre);
 }
+
+TEST_F (ToolbarLook, AtTheDefaultWindowSizeEveryControlStillDraws)
+{
+    layout (500);
+    const auto small = shoot();
+    saveSnapshot (small, "toolbar-500.png");
+
+    ASSERT_EQ (small.getWidth(), 500);
+    for (auto* c : std::initializer_list<juce::Component*> { &brush->cursor, &brush->clearAllButton, &brush->title,
+                                                             &length().stepsPad, &length().snapToggle, &length().textSlot })
+        EXPECT_GT (inkIn (small, areaOf (*c)), 5) << c->getName();
+}
