@@ -1,0 +1,292 @@
+#include "tests/ui/editor/sound/SoundPagesTestSupport.h"
+
+using namespace Kelo;
+using namespace Kelo::Test;
+using Kelo::GUI::Plugins::OrvexArp::Modules::AmpFxModule;
+using Kelo::GUI::Plugins::OrvexArp::Modules::DelayTime;
+
+namespace
+{
+/** The picture of a knob that the user aims at. */
+juce::Component& pictureOf (GUI::Plugins::OrvexArp::ArpKnobNoLabel& k) { return k.face; }
+juce::Component& pictureOf (GUI::Plugins::OrvexArp::MiniArpKnob& k) { return k.knob; }
+
+std::vector<std::string> differingPaths (const std::map<std::string, float>& a, const std::map<std::string, float>& b)
+{
+    std::vector<std::string> paths;
+    for (const auto& [path, value] : a)
+        if (std::abs (value - b.at (path)) > 1.0e-3f)
+            paths.push_back (path);
+    return paths;
+}
+
+/** The picture a display shows (its opaque image). */
+juce::String shownPicture (const GUI::Buttons::ImageToggleDisplay& display)
+{
+    const auto& i = display.getImages();
+    const Binaries::Resource* order[] = { &i.on, &i.off, &i.pressedOn, &i.pressedOff, &i.hoverOn, &i.hoverOff };
+    return order[display.getIndex()]->name;
+}
+
+void setMode (Audio::AnalogDelay::Params& delay, int index)
+{
+    delay.mode.get().setValueNotifyingHost (delay.mode.get().convertTo0to1 ((float) index));
+}
+} // namespace
+
+TEST (AmpFxPage, EachControlEditsOnlyItsOwnParameterInOneGestureAndOneNamedUndoStep)
+{
+    struct Case
+    {
+        const char* what;
+        int mode; // of the delay while the control is used: 0 "Sync", 1 "Free"
+        // The surface that takes the press, and the picture the user aims at.
+        std::function<std::pair<juce::Component*, juce::Component*> (AmpFxModule&)> control;
+        const char* path;
+        float change; // normalised; drags go up a fifth of the travel
+        const char* undoName;
+    };
+#define ORVEX_KNOB(member) [] (AmpFxModule& p) { return std::pair<juce::Component*, juce::Component*> { &p.member.slider, &pictureOf (p.member) }; }
+    const auto timeKnob = [] (AmpFxModule& p) {
+        auto& knob = p.delay.getDelayTime()->knob;
+        return std::pair<juce::Component*, juce::Component*> { &knob.slider, &knob.face };
+    };
+    const auto modeSwitch = [] (AmpFxModule& p) {
+        return std::pair<juce::Component*, juce::Component*> { &p.delay.sync.toggle.toggle, &p.delay.sync.toggle.display };
+    };
+    const Case cases[] = {
+        { "attack", 0, ORVEX_KNOB (adsr.attack), "Synth/ADSR/Attack", 0.2f, "Attack" },
+        { "decay", 0, ORVEX_KNOB (adsr.decay), "Synth/ADSR/Decay", 0.2f, "Decay" },
+        { "sustain", 0, ORVEX_KNOB (adsr.sustain), "Synth/ADSR/Sustain", 0.2f, "Sustain" },
+        { "release", 0, ORVEX_KNOB (adsr.release), "Synth/ADSR/Release", 0.2f, "Release" },
+        { "cutoff", 0, ORVEX_KNOB (filter.cutoff), "Synth/Filter/Cutoff", 0.2f, "Cutoff" },
+        { "resonance", 0, ORVEX_KNOB (filter.resonance), "Synth/Filter/Resonance", 0.2f, "Resonance" },
+        { "key tracking", 0, ORVEX_KNOB (filter.keyTracking), "Synth/Filter/KeyTracking", 0.2f, "Key Tracking" },
+        { "delay mix", 0, ORVEX_KNOB (delay.mix), "Synth/Delay/Mix", 0.2f, "Mix" },
+        { "delay feedback", 0, ORVEX_KNOB (delay.feedback), "Synth/Delay/Feedback", 0.2f, "Feedback" },
+        { "time knob in sync mode turns the note value", 0, timeKnob, "Synth/Delay/TimeSync", 0.2f, "TimeSync" },
+        { "time knob in free mode turns the seconds", 1, timeKnob, "Synth/Delay/Time", 0.2f, "Time" },
+        { "sync/free switch from sync", 0, modeSwitch, "Synth/Delay/Mode", 1.0f, "Mode" },
+        { "sync/free switch from free", 1, modeSwitch, "Synth/Delay/Mode", -1.0f, "Mode" },
+    };
+#undef ORVEX_KNOB
+
+    for (const auto& c : cases)
+    {
+        // Every setting starts mid-way, so a drag up always changes it.
+        SoundPage s ([&] (SoundPage& p) {
+            if (std::string (c.path) != "Synth/Delay/Mode")
+                p.parameters.at (c.path)->setValueNotifyingHost (0.3f);
+            setMode (p.synth().delay, c.mode);
+        });
+        auto& page = s.showAmpFxPage();
+        runMessageLoopFor (30); // the time control follows the mode
+        ASSERT_NE (page.delay.getDelayTime(), nullptr) << c.what;
+
+        auto [surfacePtr, picture] = c.control (page);
+        auto& surface = *surfacePtr;
+        auto* parameter = s.parameters.at (c.path);
+        ParameterProbe probe (*parameter);
+        const auto before = valuesOf (s.parameters);
+
+        const auto at = pressPoint (s.editor(), *picture);
+        ASSERT_EQ (s.editor().getComponentAt (at.roundToInt()), &surface) << c.what << ": the press lands elsewhere";
+        const auto local = surface.getLocalPoint (&s.editor(), at);
+        if (dynamic_cast<GUI::TransparentSlider*> (&surface) != nullptr)
+            dragFrom (surface, local, { 0.0f, -50.0f });
+        else
+            clickAt (surface, local);
+
+        auto after = valuesOf (s.parameters);
+        // A choice lands on its nearest item.
+        const float expected = parameter->convertTo0to1 (parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, before.at (c.path) + c.change)));
+        EXPECT_NEAR (after.at (c.path), expected, 0.01f) << c.what;
+        after.erase (c.path);
+        auto others = before;
+        others.erase (c.path);
+        EXPECT_EQ (after, others) << c.what << ": another parameter moved";
+
+        EXPECT_EQ (probe.begins.load(), 1) << c.what;
+        EXPECT_EQ (probe.ends.load(), 1) << c.what;
+        EXPECT_EQ (s.history(), juce::StringArray ({ "Init", c.undoName })) << c.what;
+
+        s.frame->manager.undo();
+        EXPECT_EQ (differingPaths (valuesOf (s.parameters), before), std::vector<std::string>()) << c.what << ": undo";
+    }
+}
+
+TEST_F (SoundPageFixture, TheDelayTimeControlSwapsWithTheModeFromAnySource)
+{
+    auto& delay = synth().delay;
+    auto& page = showAmpFxPage();
+    const auto timeText = [&] { return page.delay.getDelayTime()->value.displayText; };
+
+    // A new sound opens in sync mode on the note value.
+    ASSERT_NE (page.delay.getDelayTime(), nullptr);
+    EXPECT_EQ (page.delay.getDelayTime()->connector.getName(), "TimeSync");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return timeText() == "1/4"; })) << timeText();
+    delay.timeSync.get() = 4; // "1/8"
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return timeText() == "1/8"; })) << timeText();
+
+    // The switch: the knob and text are replaced by ones on the seconds.
+    juce::Component::SafePointer<DelayTime> syncControl (page.delay.getDelayTime());
+    clickCentre (page.delay.sync.toggle.toggle);
+    EXPECT_EQ (delay.mode.get().getIndex(), 1);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return syncControl == nullptr; }));
+    ASSERT_NE (page.delay.getDelayTime(), nullptr);
+    EXPECT_EQ (page.delay.getDelayTime()->connector.getName(), "Time");
+    EXPECT_EQ (&page.delay.getDelayTime()->knob.connector.getTarget(), &page.delay.getDelayTime()->connector.getTarget());
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return timeText() == "0.10"; })) << timeText();
+
+    // A sound loaded in sync mode brings the note back, which kept its value meanwhile.
+    juce::Component::SafePointer<DelayTime> freeControl (page.delay.getDelayTime());
+    setMode (delay, 0);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return freeControl == nullptr; }));
+    EXPECT_EQ (page.delay.getDelayTime()->connector.getName(), "TimeSync");
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return timeText() == "1/8"; })) << timeText();
+    EXPECT_FLOAT_EQ (delay.time.get().get(), 0.1f);
+
+    EXPECT_EQ (history(), juce::StringArray ({ "Init", "Mode" }));
+}
+
+TEST_F (SoundPageFixture, TheSyncFreeSwitchShowsTheModeAndTheMouse)
+{
+    enum class At
+    {
+        away,
+        over,
+        held
+    };
+    struct Case
+    {
+        int mode;
+        At mouse;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { 1, At::away, "DelayTimeModeFree.svg" },      { 0, At::away, "DelayTimeModeSync.svg" },
+        { 1, At::over, "DelayTimeModeHoverFree.svg" }, { 0, At::over, "DelayTimeModeHoverSync.svg" },
+        { 1, At::held, "DelayTimeModeFree.svg" },      { 0, At::held, "DelayTimeModeSync.svg" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SoundPage s;
+        setMode (s.synth().delay, c.mode);
+        auto& page = s.showAmpFxPage();
+        auto& area = page.delay.sync.toggle.toggle;
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return area.getValue() == (c.mode == 1); })) << c.mode;
+
+        Mouse mouse (area);
+        const auto centre = area.getLocalBounds().toFloat().getCentre();
+        if (c.mouse != At::away)
+            mouse.enter (centre);
+        if (c.mouse == At::held)
+            mouse.down (centre);
+        runMessageLoopFor (20);
+        EXPECT_EQ (shownPicture (page.delay.sync.toggle.display), c.shown) << c.mode << " " << (int) c.mouse;
+    }
+}
+
+TEST (AmpFxPage, ValueTooltipsOpenAtTheirEntriesOfTheEditorWhereverThePress)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<juce::Component& (AmpFxModule&)> surface;
+        std::function<GUI::ToolTips::Label& (AmpFxModule&)> toolTip;
+        const char* entry;
+    };
+#define ORVEX_TIP(name, control, tip, entry)                                                   \
+    { name, [] (AmpFxModule& p) -> juce::Component& { return p.control.slider; },             \
+      [] (AmpFxModule& p) -> GUI::ToolTips::Label& { return p.tip; }, entry }
+    const Case cases[] = {
+        ORVEX_TIP ("attack", adsr.attack, adsr.attackToolTip, "AttackValue"),
+        ORVEX_TIP ("decay", adsr.decay, adsr.decayToolTip, "DecayValue"),
+        ORVEX_TIP ("sustain", adsr.sustain, adsr.sustainToolTip, "SustainValue"),
+        ORVEX_TIP ("release", adsr.release, adsr.releaseToolTip, "ReleaseValue"),
+        ORVEX_TIP ("cutoff", filter.cutoff, filter.cutoffToolTip, "CutoffValue"),
+        ORVEX_TIP ("resonance", filter.resonance, filter.resonanceToolTip, "ResoValue"),
+        ORVEX_TIP ("key tracking", filter.keyTracking, filter.keyTrackingToolTip, "KeyTrackValue"),
+        ORVEX_TIP ("delay mix", delay.mix, delay.mixToolTip, "DelayMixValue"),
+        ORVEX_TIP ("delay feedback", delay.feedback, delay.feedbackToolTip, "DelayFBValue"),
+    };
+#undef ORVEX_TIP
+
+    for (const auto& c : cases)
+    {
+        SoundPage s;
+        auto& page = s.showAmpFxPage();
+        auto& surface = c.surface (page);
+        auto& tip = c.toolTip (page);
+
+        // JUCE hands a press on the control to the tooltip too: the test calls both.
+        Mouse mouse (surface);
+        const juce::Point<float> at (surface.getWidth() * 0.2f, surface.getHeight() * 0.7f);
+        mouse.down (at);
+        tip.mouseDown (mouse.event (at, Mouse::left).getEventRelativeTo (&tip.target));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return tip.popup.getParentComponent() == &s.editor(); })) << c.what;
+
+        const auto& e = s.editor().getScheme().getDims (c.entry);
+        const juce::Rectangle<float> expected (e.relX.getFraction() * 1000.0f, e.relY.getFraction() * 1000.0f,
+                                               e.relWidth.getFraction() * 1000.0f, e.relHeight.getFraction() * 1000.0f);
+        const auto shown = areaIn (s.editor(), tip.popup);
+        EXPECT_LT (shown.getTopLeft().getDistanceFrom (expected.getTopLeft()), 1.0f) << c.what << " " << shown.toString();
+        EXPECT_LT (shown.getBottomRight().getDistanceFrom (expected.getBottomRight()), 1.0f) << c.what << " " << shown.toString();
+        ASSERT_NE (tip.getValueLabel(), nullptr) << c.what;
+        EXPECT_EQ (&tip.getValueLabel()->label.connector.getTarget(),
+                   &dynamic_cast<GUI::Utils::ParamComp&> (surface).getConnector().getTarget()) << c.what;
+        // Float settings show two decimals.
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return tip.getValueLabel()->label.displayText.isNotEmpty(); })) << c.what;
+        const auto text = tip.getValueLabel()->label.displayText;
+        EXPECT_EQ (text.fromFirstOccurrenceOf (".", false, false).length(), 2) << c.what << ": " << text;
+
+        if (std::string (c.entry) == "CutoffValue")
+        {
+            const auto area = areaIn (s.editor(), page).getUnion (shown).getSmallestIntegerContainer();
+            saveSnapshot (s.editor().createComponentSnapshot (area, true, 2.0f), "AmpFxPage-cutoff-tooltip.png");
+        }
+        mouse.up (at);
+    }
+}
+
+TEST_F (SoundPageFixture, ThePictureFollowsTheSoundAndTheModeAndARebuiltPageLooksTheSame)
+{
+    auto* page = &showAmpFxPage();
+    runMessageLoopFor (40);
+    const auto sync = picture();
+    saveSnapshot (sync, "AmpFxPage-sync.png");
+
+    setMode (synth().delay, 1);
+    runMessageLoopFor (40);
+    const auto free = picture();
+    saveSnapshot (free, "AmpFxPage-free.png");
+
+    const auto scaled = [&] (juce::Component& c) {
+        return (areaIn (editor(), c) - shown->getBoundsInParent().getPosition().toFloat()).transformedBy (juce::AffineTransform::scale (2.0f)).getSmallestIntegerContainer();
+    };
+    // Only the switch and the time control change with the mode.
+    EXPECT_TRUE (differsIn (sync, free, scaled (page->delay.sync)));
+    EXPECT_TRUE (differsIn (sync, free, scaled (page->delay.getDelayTime()->value)));
+    EXPECT_FALSE (differsIn (sync, free, scaled (page->filter)));
+    EXPECT_FALSE (differsIn (sync, free, scaled (page->adsr)));
+
+    auto& adsr = synth().adsr;
+    adsr.attack.get().setValueNotifyingHost (0.8f);
+    synth().filter.cutoff.get().setValueNotifyingHost (0.1f);
+    synth().delay.mix.get().setValueNotifyingHost (0.6f);
+    synth().delay.time.get().setValueNotifyingHost (0.5f);
+    runMessageLoopFor (60);
+    const auto edited = picture();
+    saveSnapshot (edited, "AmpFxPage-edited.png");
+    EXPECT_TRUE (differsIn (free, edited, scaled (pictureOf (page->adsr.attack))));
+    EXPECT_TRUE (differsIn (free, edited, scaled (pictureOf (page->filter.cutoff))));
+    EXPECT_TRUE (differsIn (free, edited, scaled (pictureOf (page->delay.mix))));
+    EXPECT_TRUE (differsIn (free, edited, scaled (page->delay.getDelayTime()->value)));
+    EXPECT_FALSE (differsIn (free, edited, scaled (pictureOf (page->adsr.release))));
+    EXPECT_FALSE (differsIn (free, edited, scaled (pictureOf (page->filter.resonance))));
+
+    page = &showAmpFxPage();
+    runMessageLoopFor (40);
+    EXPECT_TRUE (samePicture (picture(), edited));
+}
