@@ -217,8 +217,10 @@ TEST_F (HeaderFixture, TempoAndSwingReferenceEditTheTransport)
 TEST_F (HeaderFixture, TheMakerLogoOpensTheAboutPopupAndAClickOutsideClosesIt)
 {
     EXPECT_EQ (header->getAboutPopup(), nullptr);
+    const auto stepsBefore = undoSteps();
 
     auto& popup = openAbout();
+    EXPECT_EQ (undoSteps(), stepsBefore) << "the about flag is no edit of the state";
     EXPECT_EQ (header->aboutSlot.getParentComponent(), &editor());
     expectNear (header->aboutSlot.getBoundsInParent().toFloat(), { 150, 100, 700, 700 }, "popup");
     EXPECT_EQ (popup.version.text, "Version 1.0.3");
@@ -251,7 +253,6 @@ TEST_F (HeaderFixture, TheMakerLogoOpensTheAboutPopupAndAClickOutsideClosesIt)
     // One click on the logo opens it again.
     openAbout();
     EXPECT_NE (header->getAboutPopup(), nullptr);
-    saveSnapshot (editor(), "about-popup-open-1000");
 }
 
 TEST_F (HeaderFixture, AnEditorClosedWithThePopupOpenLeavesTheNextOneClosed)
@@ -309,6 +310,7 @@ TEST_F (HeaderFixture, EveryLinkButtonOpensItsAddressOncePerClickAndThePopupStay
     }
 
     EXPECT_EQ (undoSteps(), juce::StringArray ({ "Init", "Setup" })) << "opening a link is no edit";
+    saveSnapshot (editor(), "about-popup-links-1000");
 }
 
 TEST_F (HeaderFixture, AddressesThatAreNotWebLinksAreNeverHandedOn)

@@ -48,6 +48,17 @@ std::vector<std::tuple<int, int, int>> queued (Audio::Plugins::OrvexArp::LivePat
     return out;
 }
 
+/** A snapshot at a larger scale, for the small boxes to be judged by eye. */
+void saveScaledSnapshot (juce::Component& c, const juce::String& name, float scale)
+{
+    auto image = c.createComponentSnapshot (c.getLocalBounds(), true, scale);
+    auto file = juce::File::getCurrentWorkingDirectory().getChildFile ("snapshots").getChildFile (name + ".png");
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (image, out);
+}
+
 void clearQueue (Audio::Plugins::OrvexArp::LivePatterns& patterns)
 {
     patterns.editorQueue.drain ([] (const juce::MidiMessage&) {});
@@ -372,8 +383,9 @@ TEST_F (StripFixture, TheOutlineShowsActiveThenHoveredThenPlain)
     }
 
     box (2).hoverOver (&box (2));
+    box (0).setActive (true);
     saveSnapshot (*strip, "pattern-strip-1000");
-    saveSnapshot (b, "pattern-box-plain");
+    saveScaledSnapshot (*strip, "pattern-strip-x3", 3.0f);
 }
 
 TEST (PatternStripWithProcessor, AClickOnABoxSwitchesTheEnginesPatternThroughTheEditorQueue)
