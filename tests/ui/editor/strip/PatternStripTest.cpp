@@ -210,6 +210,35 @@ TEST_F (StripFixture, APressActsByTheHeldKeyAndModifiers)
     }
 }
 
+TEST_F (StripFixture, KeysHeldThroughTheEditorsKeyHandlerChooseCopyAndPaste)
+{
+    fill (1, 3);
+    fill (6, 1);
+    auto& handler = main().connector.handler;
+    auto hold = [&] (juce::KeyPress key) {
+        handler.isHeld = [key] (const juce::KeyPress& asked) { return asked == key; };
+        handler.keyPressed (key, &main());
+    };
+    auto releaseAll = [&] {
+        handler.isHeld = [] (const juce::KeyPress&) { return false; };
+        handler.keyStateChanged (false, &main());
+    };
+
+    hold (juce::KeyPress ('c'));
+    click (1);
+    releaseAll();
+    EXPECT_EQ (notesOf (Audio::Plugins::OrvexArp::Pattern::getClipboard()), notesOf (state.livePatterns[1]));
+
+    hold (juce::KeyPress ('v'));
+    click (6);
+    releaseAll();
+    EXPECT_EQ (notesOf (state.livePatterns[6]), notesOf (state.livePatterns[1]));
+
+    // Released keys: a plain click selects again.
+    click (6);
+    EXPECT_EQ (queued (state.livePatterns), (std::vector<std::tuple<int, int, int>> { { 0x90, 35, 64 } }));
+}
+
 TEST_F (StripFixture, CopyingBoxThreeAndPastingIntoBoxFiveIsOneUndoStepThatUndoRevokes)
 {
     fill (3, 3);
