@@ -14,6 +14,12 @@ struct Addresses
     juce::String shop = "https://www.brinlode.com/shop";
     /** Folder of the installer and the manual; their file names are appended. */
     juce::String downloadFolder = "https://www.brinlode.com/downloads/";
+    /** The maker's pages on the social networks, and the invitation to its Discord server. */
+    juce::String facebook = "https://www.facebook.com/brinlode";
+    juce::String instagram = "https://www.instagram.com/brinlode";
+    juce::String linkedIn = "https://www.linkedin.com/company/brinlode";
+    juce::String youtube = "https://www.youtube.com/@brinlode";
+    juce::String discord = "https://discord.gg/brinlode";
 };
 
 /** A copy of the current addresses. Any thread. */

@@ -144,6 +144,9 @@ public:
     SynthPreset synthPreset;
     OutputLevel outputLevel;
     OctaveRange octaveRange;
+    /** Whether the editor's about popup is open. The editor's alone: never stored, never read
+        by the engine, so every editor opens without it. Message thread. */
+    bool about = false;
 
 private:
     void reflectMidiPlayer (Reflector& r);

@@ -1,11 +1,15 @@
 // The hook every format wrapper calls to make a plug-in instance.
 #include "engine/orvexarp/Processor.h"
+#include "frame/processor/WithEditor.h"
+#include "ui/editor/frame/Editor.h"
 #include "ui/toolkit/generic/GenericEditor.h"
 
 /** On the thread on which the host creates the plug-in (its message thread). */
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    // The frame cannot name the toolkit: the processor shows the toolkit's generic editor.
+    // The frame cannot name the toolkit: a processor without an editor of its own (the private
+    // ones the host never sees) shows the toolkit's generic editor.
     Kelo::GUI::GenericEditor::installAsDefault();
-    return new Kelo::Audio::Plugins::OrvexArp::Processor();
+    return new Kelo::Audio::Plugin::WithEditor<Kelo::Audio::Plugins::OrvexArp::Processor,
+                                               Kelo::GUI::Plugins::OrvexArp::Editor>();
 }

@@ -81,4 +81,37 @@ Buttons::ToggleImages prevArrowImages()
                  "ArpPrevArrowPressed.svg", "ArpPrevArrowPressed.svg");
 }
 
+Buttons::ToggleImages cursorBrushImages()
+{
+    return make ("CursorOn.svg", "CursorOff.svg", "CursorOn.svg", "CursorHover.svg", "", "");
+}
+
+Buttons::ToggleImages pencilBrushImages()
+{
+    return make ("PencilOn.svg", "PencilOff.svg", "PencilOn.svg", "PencilHover.svg", "", "");
+}
+
+Buttons::ToggleImages velocityBrushImages()
+{
+    return make ("VelocityBrushOn.svg", "VelocityBrushOff.svg", "VelocityBrushOn.svg", "VelocityBrushHover.svg", "", "");
+}
+
+Buttons::ToggleImages clearAllImages()
+{
+    return make ("ClearAllOff.svg", "ClearAllOff.svg", "ClearAllHover.svg", "ClearAllHover.svg", "ClearAllPressed.svg",
+                 "ClearAllPressed.svg");
+}
+
+Buttons::ToggleImages divisionImages()
+{
+    return make ("DivisionOn.svg", "DivisionOff.svg", "DivisionOnHover.svg", "DivisionOffHover.svg", "DivisionOn.svg",
+                 "DivisionOff.svg");
+}
+
+Buttons::ToggleImages quantizeImages()
+{
+    return make ("QuantizeOff.svg", "QuantizeOff.svg", "QuantizeHover.svg", "QuantizeHover.svg", "QuantizePressed.svg",
+                 "QuantizePressed.svg");
+}
+
 } // namespace Kelo::GUI::Plugins::OrvexArp

@@ -19,5 +19,12 @@ Buttons::ToggleImages deleteButtonImages();
 /** The step arrows; the header's and the sound module's preset arrows use them too. */
 Buttons::ToggleImages nextArrowImages();
 Buttons::ToggleImages prevArrowImages();
+/** The piano-roll tools and the tool bar's buttons. */
+Buttons::ToggleImages cursorBrushImages();
+Buttons::ToggleImages pencilBrushImages();
+Buttons::ToggleImages velocityBrushImages();
+Buttons::ToggleImages clearAllImages();
+Buttons::ToggleImages divisionImages();
+Buttons::ToggleImages quantizeImages();
 
 } // namespace Kelo::GUI::Plugins::OrvexArp
