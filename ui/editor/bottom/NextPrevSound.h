@@ -1,25 +1,20 @@
 #pragma once
 
-#include "ui/toolkit/presets/PresetControls.h"
-#include "ui/toolkit/widgets/Widget.h"
+#include "ui/editor/header/ArpHeader.h"
 
 // Message thread only. The synth sound must outlive the selector.
 
 namespace Kelo::GUI::Plugins::OrvexArp
 {
-/** The synth sound's selector: its name (a click opens the sound menu) between the previous
-    and next arrows. */
-class NextPrevSound : public Widget
+/** The synth sound's selector: the header's preset selector on the sound, with the arrows at
+    the sound section's own places. */
+class NextPrevSound : public NextPrevPreset
 {
 public:
     explicit NextPrevSound (Presets::Base& sound);
     ~NextPrevSound() override;
 
     void resized() override;
-
-    PresetControls::Button button;
-    PresetControls::NextButton next;
-    PresetControls::PrevButton prev;
 };
 
 } // namespace Kelo::GUI::Plugins::OrvexArp
