@@ -15,7 +15,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using namespace Kelo;
 using namespace Kelo::GUI;
@@ -217,6 +219,60 @@ TEST_F (BottomTest, ASwitchedOffSynthIsCoveredAndItsClicksGoNowhere)
     frame->close();
     frame->open();
     EXPECT_TRUE (frame->holder->hasOverlay());
+}
+
+/** The centres, in frame coordinates, of every visible component under root that takes
+    clicks itself, inside the holder: the places a user can press. */
+static std::vector<juce::Point<int>> clickablePlaces (Frame& frame, juce::Component& root)
+{
+    std::vector<juce::Point<int>> places;
+    std::function<void (juce::Component&)> visit = [&] (juce::Component& c) {
+        if (! c.isVisible())
+            return;
+        bool self = false, children = false;
+        c.getInterceptsMouseClicks (self, children);
+        const auto centre = frame.getLocalPoint (&c, c.getLocalBounds().getCentre());
+        // What lies outside the window cannot be pressed.
+        if (self && ! c.getLocalBounds().isEmpty() && frame.holder->getBounds().contains (centre))
+            places.push_back (centre);
+        if (children)
+            for (auto* child : c.getChildren())
+                visit (*child);
+    };
+    visit (root);
+    return places;
+}
+
+TEST_F (BottomTest, NoControlOfEitherPageCanBePressedWhileTheSynthIsOff)
+{
+    auto& h = *frame->holder;
+    setSynthEnabled (false);
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return h.hasOverlay(); }, 1000));
+
+    for (bool synthPage : { true, false })
+    {
+        state.params.showSynth = synthPage;
+        auto& slot = synthPage ? frame->sound().synthPage : frame->sound().ampFxPage;
+        ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return slot.comp != nullptr; }, 1000));
+
+        const auto places = clickablePlaces (*frame, *slot.comp);
+        EXPECT_GT (places.size(), 5u);
+        for (auto p : places)
+        {
+            SCOPED_TRACE (p.toString());
+            EXPECT_EQ (frame->at (p.x, p.y), h.overlaySlot.comp.get());
+        }
+    }
+
+    // Switched on, the same places reach the page's controls again.
+    setSynthEnabled (true);
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return ! h.hasOverlay(); }, 1000));
+    auto& page = *frame->sound().ampFxPage.comp;
+    for (auto p : clickablePlaces (*frame, page))
+    {
+        SCOPED_TRACE (p.toString());
+        EXPECT_TRUE (page.isParentOf (frame->at (p.x, p.y)));
+    }
 }
 
 TEST_F (BottomTest, TheOverlayFollowsTheSwitchWithoutEverStacking)
