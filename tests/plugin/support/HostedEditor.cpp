@@ -23,8 +23,9 @@ namespace
 {
 // Clicks closer than twice JUCE's double-click time can still join into one multiple click.
 constexpr int clickSeparationMs = 2 * 400 + 150;
-// Between the two presses of a double-click: well inside the double-click time, and long
-// enough for the plug-in to see them as separate presses.
+// A press held this long, and the pause between the clicks of a double-click: both well inside
+// JUCE's limits (300 ms before a press counts as a long one, 400 ms between clicks).
+constexpr int holdMs = 30;
 constexpr int doubleClickGapMs = 60;
 
 int channelOf (unsigned long pixel, unsigned long mask)
@@ -229,10 +230,11 @@ juce::Rectangle<int> HostedEditor::pluginWindowArea() const
 juce::Point<int> HostedEditor::screenPoint (juce::Point<double> fraction) const
 {
     const auto area = screenArea().toDouble();
-    // The last pixel of the area, not the one past it, for a fraction of 1.
-    const auto x = area.getX() + std::min (fraction.x * area.getWidth(), area.getWidth() - 1.0);
-    const auto y = area.getY() + std::min (fraction.y * area.getHeight(), area.getHeight() - 1.0);
-    return { (int) std::floor (x), (int) std::floor (y) };
+    // The last pixel of the area, not the one past it, for a fraction of 1; beyond the area
+    // (a menu the editor opened outside it) as asked.
+    const auto along = [] (double f, double extent) { return f <= 1.0 ? std::min (f * extent, extent - 1.0) : f * extent; };
+    return { (int) std::floor (area.getX() + along (fraction.x, area.getWidth())),
+             (int) std::floor (area.getY() + along (fraction.y, area.getHeight())) };
 }
 
 bool HostedEditor::waitUntilShown (int timeoutMs)
@@ -249,22 +251,31 @@ bool HostedEditor::waitUntilShown (int timeoutMs)
         }, remaining()))
         return false;
 
-    // Painted: something but a single colour shows, and two looks a little apart agree.
+    // Painted: more than a single colour shows (the host's and the frame's fills are plain).
+    // Looked at every 50 ms: a look costs a few milliseconds, the loop runs far more often.
+    juce::uint32 lastLook = 0;
+    if (! runMessageLoopUntil ([&] {
+            if (juce::Time::getMillisecondCounter() - lastLook < 50)
+                return false;
+            lastLook = juce::Time::getMillisecondCounter();
+            return pixelVariance (screenshot()) > 10.0;
+        }, remaining()))
+        return false;
+
+    // Then settled, when two looks a little apart agree; an editor that keeps moving something
+    // (a meter, a play position) is taken as it is after a while.
+    const auto settleDeadline = juce::Time::getMillisecondCounter() + (juce::uint32) std::min (remaining(), 2000);
     auto last = screenshot();
-    for (;;)
+    while (juce::Time::getMillisecondCounter() < settleDeadline)
     {
         runMessageLoopFor (150);
         auto now = screenshot();
-
-        if (now.isValid() && last.isValid() && now.getBounds() == last.getBounds() && pixelVariance (now) > 10.0
-            && differingPixels (now, last) == 0.0)
-            return true;
-
-        if (remaining() == 0)
-            return false;
-
+        if (differingPixels (now, last) == 0.0)
+            break;
         last = now;
     }
+
+    return true;
 }
 
 bool HostedEditor::resize (int width, int height, int timeoutMs)
@@ -293,17 +304,15 @@ void HostedEditor::pointerTo (juce::Point<int> p)
     XFlush (display->x);
 }
 
-void HostedEditor::press (int button)
+void HostedEditor::press (int button, int delayMs)
 {
-    XTestFakeButtonEvent (display->x, (unsigned int) button, True, CurrentTime);
-    XFlush (display->x);
+    XTestFakeButtonEvent (display->x, (unsigned int) button, True, (unsigned long) delayMs);
     lastPressMs = juce::Time::getMillisecondCounter();
 }
 
-void HostedEditor::release (int button)
+void HostedEditor::release (int button, int delayMs)
 {
-    XTestFakeButtonEvent (display->x, (unsigned int) button, False, CurrentTime);
-    XFlush (display->x);
+    XTestFakeButtonEvent (display->x, (unsigned int) button, False, (unsigned long) delayMs);
 }
 
 void HostedEditor::keepApartFromLastClick()
@@ -332,10 +341,13 @@ void HostedEditor::click (juce::Point<double> fraction, int button)
 
     keepApartFromLastClick();
     moveMouse (fraction);
-    press (button);
-    settle (30);
-    release (button);
-    settle();
+
+    // The server plays the clicks with these delays between them and stamps each with its own
+    // time, which JUCE reads: how busy this process is does not change their timing.
+    press (button, 0);
+    release (button, holdMs);
+    XFlush (display->x);
+    settle (holdMs + 150);
 }
 
 void HostedEditor::doubleClick (juce::Point<double> fraction)
@@ -346,14 +358,12 @@ void HostedEditor::doubleClick (juce::Point<double> fraction)
     keepApartFromLastClick();
     moveMouse (fraction);
 
-    press (1);
-    settle (20);
-    release (1);
-    settle (doubleClickGapMs);
-    press (1);
-    settle (20);
-    release (1);
-    settle();
+    press (1, 0);
+    release (1, holdMs);
+    press (1, doubleClickGapMs);
+    release (1, holdMs);
+    XFlush (display->x);
+    settle (2 * holdMs + doubleClickGapMs + 150);
 }
 
 void HostedEditor::drag (juce::Point<double> from, juce::Point<double> to, int steps)
@@ -363,7 +373,8 @@ void HostedEditor::drag (juce::Point<double> from, juce::Point<double> to, int s
 
     keepApartFromLastClick();
     moveMouse (from);
-    press (1);
+    press (1, 0);
+    XFlush (display->x);
     settle (30);
 
     const auto a = screenPoint (from), b = screenPoint (to);
@@ -375,19 +386,20 @@ void HostedEditor::drag (juce::Point<double> from, juce::Point<double> to, int s
         settle (20);
     }
 
-    release (1);
+    release (1, 0);
+    XFlush (display->x);
     settle();
 }
 
 //==============================================================================
-juce::Image HostedEditor::screenshot() const
+juce::Image HostedEditor::screenshot (juce::Rectangle<int> wanted) const
 {
     if (! opened())
         return {};
 
     XWindowAttributes rootAttributes;
     XGetWindowAttributes (display->x, display->root(), &rootAttributes);
-    const auto area = screenArea().getIntersection ({ 0, 0, rootAttributes.width, rootAttributes.height });
+    const auto area = (wanted.isEmpty() ? screenArea() : wanted).getIntersection ({ 0, 0, rootAttributes.width, rootAttributes.height });
     if (area.isEmpty())
         return {};
 
@@ -417,9 +429,9 @@ juce::Image HostedEditor::screenshot() const
     return result;
 }
 
-bool HostedEditor::saveScreenshot (const juce::File& file) const
+bool HostedEditor::saveScreenshot (const juce::File& file, juce::Rectangle<int> area) const
 {
-    const auto image = screenshot();
+    const auto image = screenshot (area);
     if (! image.isValid())
         return false;
 

@@ -42,12 +42,14 @@ public:
     /** Where the plug-in's own X window lies on the screen; empty while it is not mapped. */
     juce::Rectangle<int> pluginWindowArea() const;
 
-    /** The screen pixel at a fraction of the editor's area. */
+    /** The screen pixel at a fraction of the editor's area; fractions beyond 0 to 1 reach
+        outside it (a menu the editor opened beside itself). */
     juce::Point<int> screenPoint (juce::Point<double> fraction) const;
 
     /** Runs the message loop until the plug-in's window is mapped over the whole editor area and
-        what it shows has been painted and stopped changing. Returns whether that happened in
-        time. */
+        what it shows has been painted (more than one colour), then a little longer until it stops
+        changing (given up after 2 s for an editor that keeps animating something). Returns
+        whether it was mapped and painted in time. */
     bool waitUntilShown (int timeoutMs = 10000);
 
     /** Resizes the editor from the host side, as a user dragging the host window's edge does,
@@ -71,18 +73,21 @@ public:
     static void settle (int milliseconds = 150);
 
     //==============================================================================
-    /** The editor's area as the screen shows it now. */
-    juce::Image screenshot() const;
-    /** Saves screenshot() as PNG (folders made as needed) and prints the path. Returns whether
-        it was written. */
-    bool saveScreenshot (const juce::File& file) const;
+    /** What the screen shows now in `screenArea` (the editor's area when empty), whichever
+        window it belongs to. */
+    juce::Image screenshot (juce::Rectangle<int> screenArea = {}) const;
+    /** Saves screenshot() of that area as PNG (folders made as needed) and prints the path.
+        Returns whether it was written. */
+    bool saveScreenshot (const juce::File& file, juce::Rectangle<int> screenArea = {}) const;
 
 private:
     struct Display;
     struct HostWindow;
 
-    void press (int button);
-    void release (int button);
+    /** Queue a button event for the server to play `delayMs` after the one before it; sent on
+        the next flush. */
+    void press (int button, int delayMs);
+    void release (int button, int delayMs);
     void pointerTo (juce::Point<int> screenPosition);
     void keepApartFromLastClick();
     unsigned long pluginWindow() const;

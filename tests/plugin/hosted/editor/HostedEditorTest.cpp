@@ -111,7 +111,7 @@ TEST_P (HostedEditorView, OpensAtItsDefaultSizeAndPaintsTheWholeArea)
     ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), "editor-default")));
     EXPECT_GT (Kelo::Test::pixelVariance (shot), 100.0) << "the editor shows (almost) one colour";
 
-    // Every quarter of the editor shows a picture of its own, not a blank or repeated fill.
+    // The piano roll shows its grid and the default pattern's notes, not a plain fill.
     ProductLayout layout;
     const auto roll = layout.area ({ "ArpEditing", "PianoRoll" });
     const auto rollShot = shot.getClippedImage ((roll * juce::Point<double> (shot.getWidth(), shot.getHeight())).toNearestInt());
