@@ -14,8 +14,6 @@
 #include <cmath>
 #include <iostream>
 #include <set>
-#include <thread>
-#include <vector>
 
 namespace Kelo::Test
 {
@@ -70,7 +68,10 @@ struct HostedEditor::Display
 {
     Display() : x (XOpenDisplay (nullptr))
     {
-        static const bool reporting = XSetErrorHandler (&reportXError) != nullptr || true;
+        static const bool reporting = [] {
+            XSetErrorHandler (&reportXError);
+            return true;
+        }();
         juce::ignoreUnused (reporting);
 
         int eventBase = 0, errorBase = 0, major = 0, minor = 0;

@@ -14,6 +14,7 @@
 
 namespace
 {
+using namespace nlohmann::literals;
 using Kelo::Test::HostedEditor;
 using Kelo::Test::HostedPlugin;
 using Kelo::Test::PluginFormat;
@@ -135,10 +136,10 @@ TEST_P (HostedEditorView, ResizedToItsMinimumByTheHostItPaintsAndReopensThere)
         EXPECT_TRUE (editor.resize (250, 250)) << "ended at " << editor.screenArea().toString();
         EXPECT_EQ (editor.pluginWindowArea(), editor.screenArea());
 
+        // The plug-in keeps the size in its state, for the next opening and the next session.
         const auto state = Kelo::Test::savedProductState (hosted);
-        ASSERT_TRUE (state.is_object());
-        EXPECT_EQ (state.dump().find ("\"Dimensions\":{\"height\":250,\"width\":250}") != std::string::npos, true)
-            << "the stored screen size is not the minimum";
+        const auto size = state.value ("/Screen/Dimensions"_json_pointer, nlohmann::json());
+        EXPECT_EQ (size, nlohmann::json ({ { "width", 250 }, { "height", 250 } })) << state.dump().substr (0, 2000);
     }
 
     // Opened again, the editor comes back at the size the user left it at, and paints.
