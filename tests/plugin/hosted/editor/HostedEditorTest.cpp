@@ -199,18 +199,18 @@ TEST_P (HostedPianoRoll, DoubleClicksCreateANoteTheArpeggioPlaysAndDeleteItAgain
     expected.push_back (note);
     EXPECT_EQ (created->notes, expected);
 
-    // The arpeggio plays one more note, on that step.
-    const auto arpeggioCreated = barPlayedOver (hosted, { 60, 64, 67, 71 });
+    // The arpeggio plays one more note, at the start of that step: the default pattern spans a
+    // bar.
+    auto arpeggioCreated = barPlayedOver (hosted, { 60, 64, 67, 71 });
     EXPECT_EQ (arpeggioCreated.size(), arpeggioBefore.size() + 1);
+    auto sortedBefore = arpeggioBefore;
+    std::sort (sortedBefore.begin(), sortedBefore.end());
+    std::sort (arpeggioCreated.begin(), arpeggioCreated.end());
     std::vector<std::pair<juce::int64, int>> added;
-    std::set_difference (arpeggioCreated.begin(), arpeggioCreated.end(), arpeggioBefore.begin(), arpeggioBefore.end(),
+    std::set_difference (arpeggioCreated.begin(), arpeggioCreated.end(), sortedBefore.begin(), sortedBefore.end(),
                          std::back_inserter (added));
     ASSERT_EQ (added.size(), 1u);
-    const auto stepLength = [&] {
-        // The pattern's steps over the bar the default pattern spans: its notes' spacing.
-        return (double) (4 * beat) / before->steps;
-    }();
-    EXPECT_NEAR ((double) added.front().first, step * stepLength, 1.0);
+    EXPECT_EQ (added.front().first, step * 4 * beat / before->steps);
 
     // A double-click on the note removes it; the arpeggio is as before.
     editor.doubleClick (cellCentre (before->steps, step, row));
