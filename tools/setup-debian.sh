@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libpng-dev libjpeg-dev libflac-dev libvorbis-dev libogg-dev
   libasound2-dev libfreetype-dev libfontconfig1-dev libx11-dev libxrandr-dev
-  libxinerama-dev libxcursor-dev libxext-dev libcurl4-openssl-dev
+  libxinerama-dev libxcursor-dev libxext-dev libxtst-dev libcurl4-openssl-dev
   xvfb xauth python3
 )
 

@@ -51,7 +51,13 @@ StateGUIConnector::StateGUIConnector (juce::Component& panel, State& s)
 }
 
 //==============================================================================
-Main::Main (State& s) : state (s), connector (*this, s), editingArea (s, connector.seqControllerOwner)
+Main::Main (State& s)
+    : state (s),
+      connector (*this, s),
+      header (s),
+      patternStrip (s.livePatterns, s.keyboardMap),
+      brushes (s, connector.seqControllerOwner),
+      editingArea (s, connector.seqControllerOwner)
 {
     setWantsKeyboardFocus (true);
 
@@ -62,7 +68,10 @@ Main::Main (State& s) : state (s), connector (*this, s), editingArea (s, connect
     }));
 
     addAndMakeVisible (stripBackground);
+    addAndMakeVisible (header);
     addAndMakeVisible (editingArea);
+    addAndMakeVisible (patternStrip);
+    addAndMakeVisible (brushes);
     addAndMakeVisible (keyswitchImage);
 }
 
@@ -71,7 +80,10 @@ Main::~Main() = default;
 void Main::resized()
 {
     placeChild (stripBackground, "PreviewBackground");
+    placeChild (header, "ArpHeader");
     placeChild (editingArea, "ArpEditing");
+    placeChild (patternStrip, "PatternPreview");
+    placeChild (brushes, "BrushModule");
     placeChild (keyswitchImage, "PatternKeyswitch");
 }
 

@@ -2,8 +2,11 @@
 
 #include "core/events/Broadcaster.h"
 #include "ui/editor/frame/ProductState.h"
+#include "ui/editor/header/ArpHeader.h"
 #include "ui/editor/pianoroll/ArpEditing.h"
 #include "ui/editor/pianoroll/SeqController.h"
+#include "ui/editor/strip/PatternPreview.h"
+#include "ui/editor/toolbar/BrushModule.h"
 #include "ui/toolkit/images/Images.h"
 #include "ui/toolkit/keyboard/Keyboard.h"
 #include "ui/toolkit/popups/Popups.h"
@@ -59,7 +62,10 @@ public:
     State& state;
     // Declared first: the modules below go before the controller and key handler they use.
     StateGUIConnector connector;
+    Modules::ArpHeader header;
     SVGImage keyswitchImage { "PatternKeyswitch.svg", "BinaryData" };
+    Modules::PatternPreview patternStrip;
+    Modules::BrushModule brushes;
     Modules::ArpEditing editingArea;
     ImageComponent stripBackground { "PreviewBack.png" };
 };

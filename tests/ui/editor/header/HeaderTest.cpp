@@ -168,8 +168,13 @@ TEST_F (HeaderFixture, SwingIsOneUndoStepPerDragAndItsValueShowsAtTheSwingValueE
     mouse.drag (at + juce::Point<float> (0.0f, -80.0f));
     mouse.up (at + juce::Point<float> (0.0f, -80.0f));
 
-    EXPECT_GT (swing.get(), 0);
+    const auto dragged = swing.get();
+    EXPECT_GT (dragged, 0);
     EXPECT_EQ (undoSteps(), juce::StringArray ({ "Init", "Setup", "Swing" }));
+    frame->manager.undo();
+    EXPECT_EQ (swing.get(), 0) << "undo brings the swing back";
+    frame->manager.redo();
+    EXPECT_EQ (swing.get(), dragged);
 
     // Placed by the header: "SwingValue" as fractions of its parent entry over the editor,
     // in the editor's coordinates from the start, not centred over the knob.

@@ -1,0 +1,280 @@
+// The built plug-in's editor opened through JUCE's hosting on the X display, driven with real
+// pointer input and looked at through the screen, as a user meets it in a host.
+#include "tests/plugin/support/HostedEditor.h"
+#include "tests/plugin/support/ProductState.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace
+{
+using namespace nlohmann::literals;
+using Kelo::Test::HostedEditor;
+using Kelo::Test::HostedPlugin;
+using Kelo::Test::PluginFormat;
+using Kelo::Test::ProductLayout;
+
+// 120 bpm at 48 kHz: a beat is 24000 samples.
+constexpr juce::int64 beat = 24000;
+constexpr int lowestRow = 59, highestRow = 69, numRows = 11;
+
+juce::File artefact (PluginFormat format, const juce::String& name)
+{
+    return juce::File (ORVEX_TEST_ARTEFACTS).getChildFile (juce::String (Kelo::Test::toString (format)) + "-" + name + ".png");
+}
+
+/** One note of a pattern as the host state stores it. */
+struct Note
+{
+    double start = 0.0, length = 0.0;
+    int row = 0;
+
+    bool operator== (const Note& other) const
+    {
+        return std::abs (start - other.start) < 1e-9 && std::abs (length - other.length) < 1e-9 && row == other.row;
+    }
+};
+
+void PrintTo (const Note& note, std::ostream* out)
+{
+    *out << "{" << note.start << " +" << note.length << " row " << note.row << "}";
+}
+
+/** The pattern the editor shows (the active one) in a saved state: its step count and notes. */
+struct ShownPattern
+{
+    int steps = 0;
+    std::vector<Note> notes;
+};
+
+std::optional<ShownPattern> shownPattern (const nlohmann::json& state)
+{
+    try
+    {
+        const auto& live = state.at ("Patterns");
+        const int active = live.at ("active").get<int>();
+        const auto& sequencer = live.at ("Patterns").at ((size_t) active).at ("Pattern");
+
+        ShownPattern pattern;
+        pattern.steps = sequencer.at ("grid").get<int>();
+        for (const auto& step : sequencer.at ("Steps"))
+            pattern.notes.push_back ({ step.at ("Time").at ("start").get<double>(), step.at ("Time").at ("length").get<double>(),
+                                       step.at ("Event").at ("noteNum").get<int>() });
+        return pattern;
+    }
+    catch (const std::exception& e)
+    {
+        ADD_FAILURE() << "the saved state holds no readable pattern: " << e.what() << "\n" << state.dump (1).substr (0, 4000);
+        return std::nullopt;
+    }
+}
+
+/** The note-ons the plug-in plays for a chord held through one bar from the song's start. */
+std::vector<std::pair<juce::int64, int>> barPlayedOver (HostedPlugin& hosted, std::initializer_list<int> chord)
+{
+    // Every bar starts from the song's start with nothing held, so bars played one after
+    // another can be compared.
+    hosted.playHead().timeInSamples = 0;
+
+    std::vector<Kelo::Host::TimedMidi> input;
+    for (const int note : chord)
+        input.push_back ({ 0, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) });
+    for (const int note : chord)
+        input.push_back ({ 4 * beat - 1, juce::MidiMessage::noteOff (1, note) });
+
+    auto played = Kelo::Test::noteOns (hosted.play (input, 4 * beat));
+    hosted.run ({ { 512 } }); // the released chord's last notes end here, outside the bar
+    return played;
+}
+
+class HostedEditorView : public testing::TestWithParam<PluginFormat>
+{
+};
+
+TEST_P (HostedEditorView, OpensAtItsDefaultSizeAndPaintsTheWholeArea)
+{
+    HostedPlugin hosted (GetParam());
+    ASSERT_TRUE (hosted.loaded());
+    HostedEditor editor (hosted);
+    ASSERT_TRUE (editor.opened());
+
+    EXPECT_EQ (editor.screenArea().getWidth(), 500);
+    EXPECT_EQ (editor.screenArea().getHeight(), 500);
+    EXPECT_EQ (editor.pluginWindowArea(), editor.screenArea()) << "the plug-in's window does not cover the editor";
+
+    const auto shot = editor.screenshot();
+    ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), "editor-default")));
+    EXPECT_GT (Kelo::Test::pixelVariance (shot), 100.0) << "the editor shows (almost) one colour";
+
+    // The piano roll shows its grid and the default pattern's notes, not a plain fill.
+    ProductLayout layout;
+    const auto roll = layout.area ({ "ArpEditing", "PianoRoll" });
+    const auto rollShot = shot.getClippedImage ((roll * juce::Point<double> (shot.getWidth(), shot.getHeight())).toNearestInt());
+    EXPECT_GT (Kelo::Test::pixelVariance (rollShot), 50.0) << "the piano roll shows no grid or notes";
+}
+
+TEST_P (HostedEditorView, ResizedToItsMinimumByTheHostItPaintsAndReopensThere)
+{
+    HostedPlugin hosted (GetParam());
+    ASSERT_TRUE (hosted.loaded());
+
+    {
+        HostedEditor editor (hosted);
+        ASSERT_TRUE (editor.opened());
+
+        // Below the minimum the plug-in answers with its smallest size, half the default.
+        editor.resize (100, 100);
+        EXPECT_EQ (editor.screenArea().getWidth(), 250);
+        EXPECT_EQ (editor.screenArea().getHeight(), 250);
+
+        EXPECT_TRUE (editor.resize (250, 250)) << "ended at " << editor.screenArea().toString();
+        EXPECT_EQ (editor.pluginWindowArea(), editor.screenArea());
+
+        // The plug-in keeps the size in its state, for the next opening and the next session.
+        const auto state = Kelo::Test::savedProductState (hosted);
+        const auto size = state.value ("/Screen/Dimensions"_json_pointer, nlohmann::json());
+        EXPECT_EQ (size, nlohmann::json ({ { "width", 250 }, { "height", 250 } })) << state.dump().substr (0, 2000);
+    }
+
+    // Opened again, the editor comes back at the size the user left it at, and paints.
+    HostedEditor editor (hosted);
+    ASSERT_TRUE (editor.opened());
+    EXPECT_EQ (editor.screenArea().getWidth(), 250);
+    EXPECT_EQ (editor.screenArea().getHeight(), 250);
+    EXPECT_EQ (editor.pluginWindowArea(), editor.screenArea());
+
+    const auto shot = editor.screenshot();
+    ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), "editor-minimum")));
+    EXPECT_GT (Kelo::Test::pixelVariance (shot), 100.0) << "the editor shows (almost) one colour";
+}
+
+//==============================================================================
+class HostedPianoRoll : public testing::TestWithParam<PluginFormat>
+{
+protected:
+    /** The centre of a cell of the piano roll, as a fraction of the editor. */
+    juce::Point<double> cellCentre (int steps, int step, int row) const
+    {
+        return layout.point ({ "ArpEditing", "PianoRoll" }, (step + 0.5) / steps,
+                             (highestRow - row + 0.5) / (double) numRows);
+    }
+
+    ProductLayout layout;
+};
+
+TEST_P (HostedPianoRoll, DoubleClicksCreateANoteTheArpeggioPlaysAndDeleteItAgain)
+{
+    HostedPlugin hosted (GetParam());
+    ASSERT_TRUE (hosted.loaded());
+    HostedEditor editor (hosted);
+    ASSERT_TRUE (editor.opened());
+
+    const auto before = shownPattern (Kelo::Test::savedProductState (hosted));
+    ASSERT_TRUE (before.has_value());
+    ASSERT_GT (before->steps, 2);
+    const auto arpeggioBefore = barPlayedOver (hosted, { 60, 64, 67, 71 });
+    ASSERT_FALSE (arpeggioBefore.empty());
+
+    // An empty cell: the second step of the lowest row that holds no note.
+    int row = -1;
+    for (int r = lowestRow; r <= highestRow && row < 0; ++r)
+        if (std::none_of (before->notes.begin(), before->notes.end(), [r] (const Note& n) { return n.row == r; }))
+            row = r;
+    ASSERT_GE (row, lowestRow) << "every row of the default pattern holds a note";
+    const int step = 1;
+
+    editor.doubleClick (cellCentre (before->steps, step, row));
+    ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), "pianoroll-note-created")));
+
+    const auto created = shownPattern (Kelo::Test::savedProductState (hosted));
+    ASSERT_TRUE (created.has_value());
+    auto expected = before->notes;
+    const Note note { (double) step / before->steps, 1.0 / before->steps, row };
+    expected.push_back (note);
+    EXPECT_EQ (created->notes, expected);
+
+    // The arpeggio plays one more note, at the start of that step: the default pattern spans a
+    // bar.
+    auto arpeggioCreated = barPlayedOver (hosted, { 60, 64, 67, 71 });
+    EXPECT_EQ (arpeggioCreated.size(), arpeggioBefore.size() + 1);
+    auto sortedBefore = arpeggioBefore;
+    std::sort (sortedBefore.begin(), sortedBefore.end());
+    std::sort (arpeggioCreated.begin(), arpeggioCreated.end());
+    std::vector<std::pair<juce::int64, int>> added;
+    std::set_difference (arpeggioCreated.begin(), arpeggioCreated.end(), sortedBefore.begin(), sortedBefore.end(),
+                         std::back_inserter (added));
+    ASSERT_EQ (added.size(), 1u);
+    EXPECT_EQ (added.front().first, step * 4 * beat / before->steps);
+
+    // A double-click on the note removes it; the arpeggio is as before.
+    editor.doubleClick (cellCentre (before->steps, step, row));
+    const auto removed = shownPattern (Kelo::Test::savedProductState (hosted));
+    ASSERT_TRUE (removed.has_value());
+    EXPECT_EQ (removed->notes, before->notes);
+    EXPECT_EQ (barPlayedOver (hosted, { 60, 64, 67, 71 }), arpeggioBefore);
+}
+
+TEST_P (HostedPianoRoll, DraggingANoteMovesItAStepOnAndARowUp)
+{
+    HostedPlugin hosted (GetParam());
+    ASSERT_TRUE (hosted.loaded());
+    HostedEditor editor (hosted);
+    ASSERT_TRUE (editor.opened());
+
+    const auto before = shownPattern (Kelo::Test::savedProductState (hosted));
+    ASSERT_TRUE (before.has_value());
+    const int steps = before->steps;
+    const double stepWidth = 1.0 / steps;
+
+    // A note that starts on a step and lands, a step on and a row up, where it neither meets nor
+    // overlaps another note: nothing there to merge with.
+    const auto isFreeFor = [&] (const Note& moved) {
+        return std::none_of (before->notes.begin(), before->notes.end(), [&] (const Note& n) {
+            return n.row == moved.row && n.start <= moved.start + moved.length + 1e-9 && moved.start <= n.start + n.length + 1e-9;
+        });
+    };
+    std::optional<Note> first, moved;
+    for (const auto& n : before->notes)
+    {
+        const Note target { n.start + stepWidth, n.length, n.row + 1 };
+        const bool onStep = std::abs (n.start * steps - std::round (n.start * steps)) < 1e-9;
+        if (! first && onStep && target.row <= highestRow && target.start + target.length <= 1.0 + 1e-9 && isFreeFor (target))
+        {
+            first = n;
+            moved = target;
+        }
+    }
+    ASSERT_TRUE (first.has_value()) << "the default pattern has no note to move";
+
+    // Dragged from the note's middle by a step and a quarter to the right (snapped to one step)
+    // and by a row and a half up (one row).
+    const auto roll = layout.area ({ "ArpEditing", "PianoRoll" });
+    const auto from = layout.point ({ "ArpEditing", "PianoRoll" }, first->start + first->length / 2,
+                                    (highestRow - first->row + 0.5) / (double) numRows);
+    const juce::Point<double> to { from.x + 1.25 * stepWidth * roll.getWidth(), from.y - 1.5 * roll.getHeight() / numRows };
+    editor.drag (from, to);
+    ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), "pianoroll-note-dragged")));
+
+    const auto after = shownPattern (Kelo::Test::savedProductState (hosted));
+    ASSERT_TRUE (after.has_value());
+
+    auto expected = before->notes;
+    *std::find (expected.begin(), expected.end(), *first) = *moved;
+    const auto byPlace = [] (const Note& a, const Note& b) { return std::tie (a.start, a.row) < std::tie (b.start, b.row); };
+    auto notes = after->notes;
+    std::sort (expected.begin(), expected.end(), byPlace);
+    std::sort (notes.begin(), notes.end(), byPlace);
+    EXPECT_EQ (notes, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorView, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
+                          [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPianoRoll, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
+                          [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
+} // namespace

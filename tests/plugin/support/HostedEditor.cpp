@@ -1,0 +1,549 @@
+#include "tests/plugin/support/HostedEditor.h"
+
+#include "tests/support/MessageLoop.h"
+#include "ui/toolkit/scheme/AssetScheme.h"
+
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#undef KeyPress
+
+#include <algorithm>
+#include <cmath>
+#include <iostream>
+#include <set>
+
+namespace Kelo::Test
+{
+namespace
+{
+// Clicks closer than twice JUCE's double-click time can still join into one multiple click.
+constexpr int clickSeparationMs = 2 * 400 + 150;
+// A press held this long, and the pause between the clicks of a double-click: both well inside
+// JUCE's limits (300 ms before a press counts as a long one, 400 ms between clicks).
+constexpr int holdMs = 30;
+constexpr int doubleClickGapMs = 60;
+
+int channelOf (unsigned long pixel, unsigned long mask)
+{
+    if (mask == 0)
+        return 0;
+
+    int shift = 0;
+    while (((mask >> shift) & 1u) == 0)
+        ++shift;
+
+    const auto bits = mask >> shift;
+    const auto value = (pixel & mask) >> shift;
+    return bits == 0 ? 0 : (int) ((value * 255u + bits / 2) / bits);
+}
+
+/** Xlib's default handler ends the process on any X error, and neither the host's JUCE nor the
+    plug-in's installs one of its own outside a standalone application: a host does. JUCE's
+    windows ask for window-manager properties that a bare X server (Xvfb without a window manager)
+    does not know, which the server refuses. Such errors are reported, not fatal. Installed once
+    for the rest of the process: an error comes in whenever a connection next reads, which may be
+    after the editor that caused it has gone. */
+int reportXError (::Display* display, XErrorEvent* event)
+{
+    // Each kind once: JUCE asks for the same unknown property again and again.
+    static std::set<std::pair<int, int>> seen;
+    if (! seen.insert ({ (int) event->error_code, (int) event->request_code }).second)
+        return 0;
+
+    char text[128] {};
+    XGetErrorText (display, event->error_code, text, (int) sizeof (text));
+    std::cerr << "[ X error    ] " << text << " (request " << (int) event->request_code << "." << (int) event->minor_code
+              << ", resource 0x" << std::hex << event->resourceid << std::dec << "; not reported again)" << std::endl;
+    return 0;
+}
+} // namespace
+
+//==============================================================================
+/** The test's own connection to the X server, beside the two of the host's and the plug-in's
+    JUCE: it sends the pointer input and reads the screen. */
+struct HostedEditor::Display
+{
+    Display() : x (XOpenDisplay (nullptr))
+    {
+        static const bool reporting = [] {
+            XSetErrorHandler (&reportXError);
+            return true;
+        }();
+        juce::ignoreUnused (reporting);
+
+        int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+        hasXTest = x != nullptr && XTestQueryExtension (x, &eventBase, &errorBase, &major, &minor);
+    }
+
+    ~Display()
+    {
+        if (x != nullptr)
+            XCloseDisplay (x);
+    }
+
+    ::Window root() const { return DefaultRootWindow (x); }
+
+    ::Display* x;
+    bool hasXTest = false;
+};
+
+/** The host's window: no title bar or border, the host editor its only content, following the
+    editor's size. */
+struct HostedEditor::HostWindow : juce::Component
+{
+    explicit HostWindow (std::unique_ptr<juce::AudioProcessorEditor> e) : content (std::move (e))
+    {
+        setOpaque (true);
+        addAndMakeVisible (*content);
+        setSize (content->getWidth(), content->getHeight());
+    }
+
+    ~HostWindow() override
+    {
+        // The plug-in's view is detached while the window still exists, as hosts do.
+        content.reset();
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
+
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (child == content.get())
+            setSize (content->getWidth(), content->getHeight());
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> content;
+};
+
+//==============================================================================
+HostedEditor::HostedEditor (HostedPlugin& hosted, juce::Point<int> screenTopLeft)
+{
+    if (! hosted.loaded())
+    {
+        ADD_FAILURE() << "no plug-in to open an editor for";
+        return;
+    }
+
+    display = std::make_unique<Display>();
+    if (display->x == nullptr || ! display->hasXTest)
+    {
+        ADD_FAILURE() << (display->x == nullptr ? "no X display (run under xvfb-run)" : "the X server lacks XTest");
+        display.reset();
+        return;
+    }
+
+    std::unique_ptr<juce::AudioProcessorEditor> created (hosted.plugin().createEditorIfNeeded());
+    if (created == nullptr)
+    {
+        ADD_FAILURE() << "the plug-in gives no editor";
+        return;
+    }
+
+    hostEditor = created.get();
+    window = std::make_unique<HostWindow> (std::move (created));
+    window->setTopLeftPosition (screenTopLeft);
+    window->addToDesktop (0);
+    window->setVisible (true);
+
+    if (! waitUntilShown())
+        ADD_FAILURE() << "the plug-in's editor was not shown painted at " << screenArea().toString();
+}
+
+HostedEditor::~HostedEditor()
+{
+    if (window != nullptr)
+    {
+        window->content.reset();
+        window.reset();
+        // The plug-in closes its window on its side too.
+        settle (100);
+    }
+}
+
+juce::Rectangle<int> HostedEditor::screenArea() const
+{
+    return hostEditor != nullptr ? hostEditor->getScreenBounds() : juce::Rectangle<int>();
+}
+
+unsigned long HostedEditor::pluginWindow() const
+{
+    if (! opened())
+        return 0;
+
+    auto* peer = window->getPeer();
+    if (peer == nullptr)
+        return 0;
+
+    // The plug-in's window is the innermost one mapped inside the host's: a direct child for
+    // VST 2, a child of JUCE's embedding window for VST 3.
+    ::Window current = (::Window) peer->getNativeHandle();
+    ::Window found = 0;
+
+    for (;;)
+    {
+        ::Window rootReturn = 0, parentReturn = 0;
+        ::Window* children = nullptr;
+        unsigned int count = 0;
+
+        if (XQueryTree (display->x, current, &rootReturn, &parentReturn, &children, &count) == 0)
+            break;
+
+        ::Window next = 0;
+        for (unsigned int i = 0; i < count && next == 0; ++i)
+        {
+            XWindowAttributes attributes;
+            if (XGetWindowAttributes (display->x, children[i], &attributes) != 0 && attributes.map_state == IsViewable)
+                next = children[i];
+        }
+
+        if (children != nullptr)
+            XFree (children);
+
+        if (next == 0)
+            break;
+
+        current = next;
+        found = next;
+    }
+
+    return found;
+}
+
+juce::Rectangle<int> HostedEditor::pluginWindowArea() const
+{
+    const auto w = pluginWindow();
+    if (w == 0)
+        return {};
+
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes (display->x, w, &attributes) == 0)
+        return {};
+
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates (display->x, w, display->root(), 0, 0, &x, &y, &child);
+    return { x, y, attributes.width, attributes.height };
+}
+
+juce::Point<int> HostedEditor::screenPoint (juce::Point<double> fraction) const
+{
+    const auto area = screenArea().toDouble();
+    // The last pixel of the area, not the one past it, for a fraction of 1; beyond the area
+    // (a menu the editor opened outside it) as asked.
+    const auto along = [] (double f, double extent) { return f <= 1.0 ? std::min (f * extent, extent - 1.0) : f * extent; };
+    return { (int) std::floor (area.getX() + along (fraction.x, area.getWidth())),
+             (int) std::floor (area.getY() + along (fraction.y, area.getHeight())) };
+}
+
+bool HostedEditor::waitUntilShown (int timeoutMs)
+{
+    if (! opened())
+        return false;
+
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    const auto remaining = [deadline] { return (int) std::max<juce::int64> (0, (juce::int64) deadline - (juce::int64) juce::Time::getMillisecondCounter()); };
+
+    if (! runMessageLoopUntil ([this] {
+            const auto area = screenArea();
+            return ! area.isEmpty() && pluginWindowArea() == area;
+        }, remaining()))
+        return false;
+
+    // Painted: more than a single colour shows (the host's and the frame's fills are plain).
+    // Looked at every 50 ms: a look costs a few milliseconds, the loop runs far more often.
+    juce::uint32 lastLook = 0;
+    if (! runMessageLoopUntil ([&] {
+            if (juce::Time::getMillisecondCounter() - lastLook < 50)
+                return false;
+            lastLook = juce::Time::getMillisecondCounter();
+            return pixelVariance (screenshot()) > 10.0;
+        }, remaining()))
+        return false;
+
+    // Then settled, when two looks a little apart agree; an editor that keeps moving something
+    // (a meter, a play position) is taken as it is after a while.
+    const auto settleDeadline = juce::Time::getMillisecondCounter() + (juce::uint32) std::min (remaining(), 2000);
+    auto last = screenshot();
+    while (juce::Time::getMillisecondCounter() < settleDeadline)
+    {
+        runMessageLoopFor (150);
+        auto now = screenshot();
+        if (differingPixels (now, last) == 0.0)
+            break;
+        last = now;
+    }
+
+    return true;
+}
+
+bool HostedEditor::resize (int width, int height, int timeoutMs)
+{
+    if (! opened())
+        return false;
+
+    hostEditor->setSize (width, height);
+
+    const juce::Rectangle<int> wanted (screenArea().getX(), screenArea().getY(), width, height);
+    const bool followed = runMessageLoopUntil ([&] { return pluginWindowArea() == screenArea(); }, timeoutMs);
+
+    waitUntilShown (timeoutMs);
+    return followed && screenArea() == wanted && pluginWindowArea() == wanted;
+}
+
+//==============================================================================
+void HostedEditor::settle (int milliseconds)
+{
+    runMessageLoopFor (milliseconds);
+}
+
+void HostedEditor::pointerTo (juce::Point<int> p)
+{
+    XTestFakeMotionEvent (display->x, -1, p.x, p.y, CurrentTime);
+    XFlush (display->x);
+}
+
+void HostedEditor::press (int button, int delayMs)
+{
+    XTestFakeButtonEvent (display->x, (unsigned int) button, True, (unsigned long) delayMs);
+    lastPressMs = juce::Time::getMillisecondCounter();
+}
+
+void HostedEditor::release (int button, int delayMs)
+{
+    XTestFakeButtonEvent (display->x, (unsigned int) button, False, (unsigned long) delayMs);
+}
+
+void HostedEditor::keepApartFromLastClick()
+{
+    if (lastPressMs == 0)
+        return;
+
+    const auto since = (int) (juce::Time::getMillisecondCounter() - lastPressMs);
+    if (since < clickSeparationMs)
+        settle (clickSeparationMs - since);
+}
+
+void HostedEditor::moveMouse (juce::Point<double> fraction)
+{
+    if (! opened())
+        return;
+
+    pointerTo (screenPoint (fraction));
+    settle (60);
+}
+
+void HostedEditor::click (juce::Point<double> fraction, int button)
+{
+    if (! opened())
+        return;
+
+    keepApartFromLastClick();
+    moveMouse (fraction);
+
+    // The server plays the clicks with these delays between them and stamps each with its own
+    // time, which JUCE reads: how busy this process is does not change their timing.
+    press (button, 0);
+    release (button, holdMs);
+    XFlush (display->x);
+    settle (holdMs + 150);
+}
+
+void HostedEditor::doubleClick (juce::Point<double> fraction)
+{
+    if (! opened())
+        return;
+
+    keepApartFromLastClick();
+    moveMouse (fraction);
+
+    press (1, 0);
+    release (1, holdMs);
+    press (1, doubleClickGapMs);
+    release (1, holdMs);
+    XFlush (display->x);
+    settle (2 * holdMs + doubleClickGapMs + 150);
+}
+
+void HostedEditor::drag (juce::Point<double> from, juce::Point<double> to, int steps)
+{
+    if (! opened())
+        return;
+
+    keepApartFromLastClick();
+    moveMouse (from);
+    press (1, 0);
+    XFlush (display->x);
+    settle (30);
+
+    const auto a = screenPoint (from), b = screenPoint (to);
+    steps = std::max (1, steps);
+    for (int i = 1; i <= steps; ++i)
+    {
+        const auto t = (double) i / steps;
+        pointerTo ({ juce::roundToInt (a.x + (b.x - a.x) * t), juce::roundToInt (a.y + (b.y - a.y) * t) });
+        settle (20);
+    }
+
+    release (1, 0);
+    XFlush (display->x);
+    settle();
+}
+
+//==============================================================================
+juce::Image HostedEditor::screenshot (juce::Rectangle<int> wanted) const
+{
+    if (! opened())
+        return {};
+
+    XWindowAttributes rootAttributes;
+    XGetWindowAttributes (display->x, display->root(), &rootAttributes);
+    const auto area = (wanted.isEmpty() ? screenArea() : wanted).getIntersection ({ 0, 0, rootAttributes.width, rootAttributes.height });
+    if (area.isEmpty())
+        return {};
+
+    // Everything drawn is on the screen by now: the test's connection sees the server's state.
+    XSync (display->x, False);
+    auto* image = XGetImage (display->x, display->root(), area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                             (unsigned int) area.getHeight(), AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return {};
+
+    juce::Image result (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    {
+        juce::Image::BitmapData pixels (result, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+        {
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto pixel = XGetPixel (image, x, y);
+                pixels.setPixelColour (x, y, juce::Colour ((juce::uint8) channelOf (pixel, image->red_mask),
+                                                           (juce::uint8) channelOf (pixel, image->green_mask),
+                                                           (juce::uint8) channelOf (pixel, image->blue_mask)));
+            }
+        }
+    }
+
+    XDestroyImage (image);
+    return result;
+}
+
+bool HostedEditor::saveScreenshot (const juce::File& file, juce::Rectangle<int> area) const
+{
+    const auto image = screenshot (area);
+    if (! image.isValid())
+        return false;
+
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    const bool written = out.openedOk() && png.writeImageToStream (image, out);
+    out.flush();
+
+    std::cout << "[ screenshot ] " << file.getFullPathName() << std::endl;
+    return written;
+}
+
+//==============================================================================
+double pixelVariance (const juce::Image& image)
+{
+    if (! image.isValid())
+        return 0.0;
+
+    const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readOnly);
+    double sum[3] {}, squares[3] {};
+    const double count = (double) image.getWidth() * image.getHeight();
+
+    for (int y = 0; y < image.getHeight(); ++y)
+    {
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const auto c = pixels.getPixelColour (x, y);
+            const double v[3] { (double) c.getRed(), (double) c.getGreen(), (double) c.getBlue() };
+            for (int i = 0; i < 3; ++i)
+            {
+                sum[i] += v[i];
+                squares[i] += v[i] * v[i];
+            }
+        }
+    }
+
+    double variance = 0.0;
+    for (int i = 0; i < 3; ++i)
+        variance += squares[i] / count - (sum[i] / count) * (sum[i] / count);
+    return variance / 3.0;
+}
+
+double differingPixels (const juce::Image& a, const juce::Image& b, int tolerance)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return 1.0;
+
+    const juce::Image::BitmapData pa (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData pb (b, juce::Image::BitmapData::readOnly);
+    int differing = 0;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+    {
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto ca = pa.getPixelColour (x, y), cb = pb.getPixelColour (x, y);
+            if (std::abs (ca.getRed() - cb.getRed()) > tolerance || std::abs (ca.getGreen() - cb.getGreen()) > tolerance
+                || std::abs (ca.getBlue() - cb.getBlue()) > tolerance)
+                ++differing;
+        }
+    }
+
+    return (double) differing / ((double) a.getWidth() * a.getHeight());
+}
+
+//==============================================================================
+struct ProductLayout::Tables
+{
+    GUI::AssetScheme::Base scheme;
+};
+
+ProductLayout::ProductLayout() : tables (std::make_unique<Tables>())
+{
+    // The files the product editor reads, in its order.
+    for (auto* file : { "ArpParamModule.json", "BrushModule.json", "ArpHeader.json", "Main.json", "Popups.json", "SoundModule.json" })
+        tables->scheme.dims.addFile (file);
+}
+
+ProductLayout::~ProductLayout() = default;
+
+juce::Rectangle<double> ProductLayout::area (std::initializer_list<std::string> nesting) const
+{
+    juce::Rectangle<double> result (0.0, 0.0, 1.0, 1.0);
+    const auto& table = tables->scheme.dims.table;
+
+    for (const auto& name : nesting)
+    {
+        const auto found = table.find (name);
+        if (found == table.end())
+        {
+            ADD_FAILURE() << "no layout entry " << name;
+            return {};
+        }
+
+        const auto& entry = found->second;
+        result = { result.getX() + result.getWidth() * entry.relX.getFraction(),
+                   result.getY() + result.getHeight() * entry.relY.getFraction(),
+                   result.getWidth() * entry.relWidth.getFraction(),
+                   result.getHeight() * entry.relHeight.getFraction() };
+    }
+
+    return result;
+}
+
+juce::Point<double> ProductLayout::point (std::initializer_list<std::string> nesting, double fx, double fy) const
+{
+    const auto a = area (nesting);
+    return { a.getX() + a.getWidth() * fx, a.getY() + a.getHeight() * fy };
+}
+
+} // namespace Kelo::Test

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "tests/plugin/support/HostedPlugin.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+namespace Kelo::Test
+{
+/** A hosted plug-in's editor opened as a host opens it: in a window of the host's own on the X
+    display, at a known place on the screen. The editor lives inside the plug-in's own copy of
+    JUCE, so its components are out of reach: it is driven as a user drives it, with real pointer
+    input (the XTest extension), and looked at through X (the root window's pixels).
+
+    Points are given as fractions of the editor's area: (0, 0) its top left corner, (1, 1) its
+    bottom right one; see ProductLayout for where the editor's parts lie.
+
+    Message thread only (the thread of the HostedPlugin). Needs an X display: run under Xvfb. */
+class HostedEditor
+{
+public:
+    /** Opens the editor of `hosted` in a borderless host window whose top left corner is at
+        `screenTopLeft`, and waits until the plug-in's window shows it painted. On failure the
+        current test fails and opened() is false. */
+    explicit HostedEditor (HostedPlugin& hosted, juce::Point<int> screenTopLeft = { 40, 40 });
+    /** Closes the window as a host does: the editor goes before the window that holds it. */
+    ~HostedEditor();
+
+    HostedEditor (const HostedEditor&) = delete;
+    HostedEditor& operator= (const HostedEditor&) = delete;
+
+    bool opened() const noexcept { return hostEditor != nullptr && display != nullptr; }
+
+    /** The host's side of the editor (JUCE's wrapper around the plug-in's view). */
+    juce::AudioProcessorEditor& editor() { return *hostEditor; }
+
+    /** Where the host shows the editor on the screen. */
+    juce::Rectangle<int> screenArea() const;
+    /** Where the plug-in's own X window lies on the screen; empty while it is not mapped. */
+    juce::Rectangle<int> pluginWindowArea() const;
+
+    /** The screen pixel at a fraction of the editor's area; fractions beyond 0 to 1 reach
+        outside it (a menu the editor opened beside itself). */
+    juce::Point<int> screenPoint (juce::Point<double> fraction) const;
+
+    /** Runs the message loop until the plug-in's window is mapped over the whole editor area and
+        what it shows has been painted (more than one colour), then a little longer until it stops
+        changing (given up after 2 s for an editor that keeps animating something). Returns
+        whether it was mapped and painted in time. */
+    bool waitUntilShown (int timeoutMs = 10000);
+
+    /** Resizes the editor from the host side, as a user dragging the host window's edge does,
+        and waits until the plug-in's window follows. Returns whether the plug-in accepted the
+        size as asked (a plug-in may answer with a size of its own). */
+    bool resize (int width, int height, int timeoutMs = 10000);
+
+    //==============================================================================
+    // Real pointer input. Each call returns after the plug-in has had time to handle it.
+
+    void moveMouse (juce::Point<double> fraction);
+    /** A click; it is kept apart in time from the click before, so the two never count as one
+        double-click. */
+    void click (juce::Point<double> fraction, int button = 1);
+    /** Two clicks in quick succession at one spot. */
+    void doubleClick (juce::Point<double> fraction);
+    /** Press at `from`, move in `steps` steps to `to`, release there. */
+    void drag (juce::Point<double> from, juce::Point<double> to, int steps = 10);
+
+    /** Runs the message loop for a while, so the plug-in handles what it was sent. */
+    static void settle (int milliseconds = 150);
+
+    //==============================================================================
+    /** What the screen shows now in `screenArea` (the editor's area when empty), whichever
+        window it belongs to. */
+    juce::Image screenshot (juce::Rectangle<int> screenArea = {}) const;
+    /** Saves screenshot() of that area as PNG (folders made as needed) and prints the path.
+        Returns whether it was written. */
+    bool saveScreenshot (const juce::File& file, juce::Rectangle<int> screenArea = {}) const;
+
+private:
+    struct Display;
+    struct HostWindow;
+
+    /** Queue a button event for the server to play `delayMs` after the one before it; sent on
+        the next flush. */
+    void press (int button, int delayMs);
+    void release (int button, int delayMs);
+    void pointerTo (juce::Point<int> screenPosition);
+    void keepApartFromLastClick();
+    unsigned long pluginWindow() const;
+
+    std::unique_ptr<Display> display;
+    std::unique_ptr<HostWindow> window;
+    juce::AudioProcessorEditor* hostEditor = nullptr;
+    juce::uint32 lastPressMs = 0;
+};
+
+/** How much the pixels of an image differ from their mean: the mean of the squared deviations
+    of the red, green and blue channels (0 for a picture of one colour). */
+double pixelVariance (const juce::Image& image);
+
+/** The fraction of pixels that differ between two images of one size (by more than `tolerance`
+    in any channel). */
+double differingPixels (const juce::Image& a, const juce::Image& b, int tolerance = 8);
+
+/** Where the product editor's parts lie, from the layout files the editor reads. The editor
+    places each part inside its parent component at its layout entry's fractions of the entry's
+    parent; the helpers here do the same over a chain of entries. */
+class ProductLayout
+{
+public:
+    ProductLayout();
+    ~ProductLayout();
+
+    /** The area of the last entry of `nesting`, as a fraction of the editor's area: the first
+        entry is placed in the editor, each next one inside the one before it, as the components
+        holding them are nested (e.g. { "ArpEditing", "PianoRoll" }). Entries with a placement
+        other than stretching keep their aspect ratio inside this area. Unknown names fail the
+        current test and give an empty area. */
+    juce::Rectangle<double> area (std::initializer_list<std::string> nesting) const;
+
+    /** A point at fractions (fx, fy) of that area, as a fraction of the editor's area. */
+    juce::Point<double> point (std::initializer_list<std::string> nesting, double fx, double fy) const;
+
+private:
+    struct Tables;
+    std::unique_ptr<Tables> tables;
+};
+
+} // namespace Kelo::Test
