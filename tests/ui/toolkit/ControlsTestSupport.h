@@ -66,6 +66,18 @@ struct Mouse
     juce::Time downTime;
 };
 
+/** A whole click in the middle of a click area: the pointer comes in, presses, releases and
+    leaves again. */
+inline void clickThrough (juce::Component& area)
+{
+    Mouse mouse (area);
+    const auto centre = area.getLocalBounds().toFloat().getCentre();
+    mouse.enter (centre);
+    mouse.down (centre);
+    mouse.up (centre);
+    mouse.exit (centre);
+}
+
 /** Stands in for the system file dialog while it lives: keeps the last request and answers
     when told. */
 struct FakeDialog

@@ -273,7 +273,62 @@ TEST_P (HostedPianoRoll, DraggingANoteMovesItAStepOnAndARowUp)
     EXPECT_EQ (notes, expected);
 }
 
+//==============================================================================
+class HostedPatternStrip : public testing::TestWithParam<PluginFormat>
+{
+protected:
+    static int activePattern (HostedPlugin& hosted)
+    {
+        return Kelo::Test::savedProductState (hosted).value ("/Patterns/active"_json_pointer, -1);
+    }
+
+    /** The middle of box `index` (0 to 7) of the strip, as a fraction of the editor. */
+    juce::Point<double> boxCentre (int index) const { return layout.point ({ "PatternPreview" }, (index + 0.5) / 8.0, 0.5); }
+
+    ProductLayout layout;
+};
+
+TEST_P (HostedPatternStrip, AClickedBoxSwitchesThePatternOnceTheAudioSideTakesIt)
+{
+    HostedPlugin hosted (GetParam());
+    ASSERT_TRUE (hosted.loaded());
+    HostedEditor editor (hosted);
+    ASSERT_TRUE (editor.opened());
+    ASSERT_EQ (activePattern (hosted), 0);
+    const auto before = editor.screenshot();
+
+    // The click only queues the box's keyswitch for the audio side: nothing has switched yet.
+    editor.click (boxCentre (1));
+    EXPECT_EQ (activePattern (hosted), 0) << "the editor switched the pattern itself";
+
+    // Played from the song's start, the queued keyswitch lands on the first grid line: pattern 2
+    // of the default preset runs in sixteenths, so the second beat holds four notes.
+    hosted.playHead().timeInSamples = 0;
+    std::vector<Kelo::Host::TimedMidi> input;
+    for (const int note : { 60, 64, 67, 71 })
+        input.push_back ({ 0, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) });
+    const auto ons = Kelo::Test::noteOns (hosted.play (input, 2 * beat));
+    EXPECT_EQ (activePattern (hosted), 1);
+
+    std::vector<juce::int64> secondBeat;
+    for (const auto& [sample, note] : ons)
+        if (sample >= beat)
+            secondBeat.push_back (sample);
+    EXPECT_EQ (secondBeat, (std::vector<juce::int64> { beat, beat + beat / 4, beat + beat / 2, beat + 3 * beat / 4 }));
+
+    // The editor follows the switch: the piano roll shows the second pattern and the white frame
+    // moves to its box. The pointer leaves the strip first, which ends the box's hover outline.
+    editor.moveMouse (layout.point ({ "ArpEditing" }, 0.5, 0.9));
+    const auto roll = (layout.area ({ "ArpEditing", "PianoRoll" }) * juce::Point<double> (before.getWidth(), before.getHeight())).toNearestInt();
+    EXPECT_TRUE (Kelo::Test::HostedPlugin::waitUntil ([&] {
+        return Kelo::Test::differingPixels (before.getClippedImage (roll), editor.screenshot().getClippedImage (roll)) > 0.02;
+    })) << "the piano roll still shows the first pattern";
+    ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), "strip-switched")));
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorView, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
+                          [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPatternStrip, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
                           [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPianoRoll, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
                           [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });

@@ -34,15 +34,7 @@ inline void writeMidiFile (const juce::File& file, int firstNote = 60)
 }
 
 /** A press and release in the middle of an invisible click area. */
-inline void click (juce::Component& area)
-{
-    Mouse mouse (area);
-    const auto centre = area.getLocalBounds().toFloat().getCentre();
-    mouse.enter (centre);
-    mouse.down (centre);
-    mouse.up (centre);
-    mouse.exit (centre);
-}
+inline void click (juce::Component& area) { clickThrough (area); }
 
 /** Lets the 10 ms polls of the listeners see the latest values. */
 inline void tick()

@@ -11,15 +11,6 @@ namespace
 juce::Component& pictureOf (GUI::Plugins::OrvexArp::ArpKnobNoLabel& k) { return k.face; }
 juce::Component& pictureOf (GUI::Plugins::OrvexArp::MiniArpKnob& k) { return k.knob; }
 
-std::vector<std::string> differingPaths (const std::map<std::string, float>& a, const std::map<std::string, float>& b)
-{
-    std::vector<std::string> paths;
-    for (const auto& [path, value] : a)
-        if (std::abs (value - b.at (path)) > 1.0e-3f)
-            paths.push_back (path);
-    return paths;
-}
-
 /** The picture a display shows (its opaque image). */
 juce::String shownPicture (const GUI::Buttons::ImageToggleDisplay& display)
 {
@@ -97,21 +88,9 @@ TEST (AmpFxPage, EachControlEditsOnlyItsOwnParameterInOneGestureAndOneNamedUndoS
         else
             clickAt (surface, local);
 
-        auto after = valuesOf (s.parameters);
         // A choice lands on its nearest item.
         const float expected = parameter->convertTo0to1 (parameter->convertFrom0to1 (juce::jlimit (0.0f, 1.0f, before.at (c.path) + c.change)));
-        EXPECT_NEAR (after.at (c.path), expected, 0.01f) << c.what;
-        after.erase (c.path);
-        auto others = before;
-        others.erase (c.path);
-        EXPECT_EQ (after, others) << c.what << ": another parameter moved";
-
-        EXPECT_EQ (probe.begins.load(), 1) << c.what;
-        EXPECT_EQ (probe.ends.load(), 1) << c.what;
-        EXPECT_EQ (s.history(), juce::StringArray ({ "Init", c.undoName })) << c.what;
-
-        s.frame->manager.undo();
-        EXPECT_EQ (differingPaths (valuesOf (s.parameters), before), std::vector<std::string>()) << c.what << ": undo";
+        expectOneEdit (s, before, c.path, expected, probe, c.undoName, c.what);
     }
 }
 

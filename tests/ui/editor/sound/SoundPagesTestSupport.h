@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -115,6 +116,36 @@ struct SoundPage
     std::unique_ptr<juce::Component> shown;
     std::map<std::string, juce::RangedAudioParameter*> parameters;
 };
+
+/** The paths whose values differ by more than stored texts round them. */
+inline std::vector<std::string> differingPaths (const std::map<std::string, float>& a, const std::map<std::string, float>& b)
+{
+    std::vector<std::string> paths;
+    for (const auto& [path, value] : a)
+        if (std::abs (value - b.at (path)) > 1.0e-3f)
+            paths.push_back (path);
+    return paths;
+}
+
+/** What one control's edit must leave: its parameter at `expected`, every other one where it
+    was, one host gesture, one undo step named `undoName` that brings every value back. */
+inline void expectOneEdit (SoundPage& s, const std::map<std::string, float>& before, const std::string& path, float expected,
+                           const ParameterProbe& probe, const char* undoName, const char* what)
+{
+    auto after = valuesOf (s.parameters);
+    EXPECT_NEAR (after.at (path), expected, 0.01f) << what;
+    after.erase (path);
+    auto others = before;
+    others.erase (path);
+    EXPECT_EQ (after, others) << what << ": another parameter moved";
+
+    EXPECT_EQ (probe.begins.load(), 1) << what;
+    EXPECT_EQ (probe.ends.load(), 1) << what;
+    EXPECT_EQ (s.history(), juce::StringArray ({ "Init", undoName })) << what;
+
+    s.frame->manager.undo();
+    EXPECT_EQ (differingPaths (valuesOf (s.parameters), before), std::vector<std::string>()) << what << ": undo";
+}
 
 struct SoundPageFixture : ::testing::Test, SoundPage
 {

@@ -28,16 +28,6 @@ void perform (juce::Component& surface, juce::Point<float> at, Move move)
     }
 }
 
-/** The paths whose values differ by more than stored texts round them. */
-std::vector<std::string> differingPaths (const std::map<std::string, float>& a, const std::map<std::string, float>& b)
-{
-    std::vector<std::string> paths;
-    for (const auto& [path, value] : a)
-        if (std::abs (value - b.at (path)) > 1.0e-3f)
-            paths.push_back (path);
-    return paths;
-}
-
 juce::String typeName (const juce::RangedAudioParameter& p) { return p.getCurrentValueAsText(); }
 } // namespace
 
@@ -101,22 +91,9 @@ TEST (SynthPage, EachControlEditsOnlyItsOwnParameterInOneGestureAndOneNamedUndoS
         ASSERT_EQ (s.editor().getComponentAt (at.roundToInt()), &surface) << c.what << ": the press lands elsewhere";
         perform (surface, surface.getLocalPoint (&s.editor(), at), c.move);
 
-        auto after = valuesOf (s.parameters);
         // Near the top of its range a drag stops at the end (the sub level's 0 dB of +3 dB).
         const float expected = c.change == flip ? 1.0f - before.at (c.path) : juce::jlimit (0.0f, 1.0f, before.at (c.path) + c.change);
-        EXPECT_NEAR (after.at (c.path), expected, 0.01f) << c.what;
-
-        after.erase (c.path);
-        auto others = before;
-        others.erase (c.path);
-        EXPECT_EQ (after, others) << c.what << ": another parameter moved";
-
-        EXPECT_EQ (probe.begins.load(), 1) << c.what;
-        EXPECT_EQ (probe.ends.load(), 1) << c.what;
-        EXPECT_EQ (s.history(), juce::StringArray ({ "Init", c.undoName })) << c.what;
-
-        s.frame->manager.undo();
-        EXPECT_EQ (differingPaths (valuesOf (s.parameters), before), std::vector<std::string>()) << c.what << ": undo";
+        expectOneEdit (s, before, c.path, expected, probe, c.undoName, c.what);
     }
 }
 

@@ -36,15 +36,7 @@ struct ToolbarFixture : EditorFixture
 
     /** A click on a toggle's area as the mouse makes it: in, press and release in its middle,
         and out again. */
-    static void click (GUI::Buttons::TransparentToggle& area)
-    {
-        Mouse mouse (area);
-        const auto centre = area.getLocalBounds().toFloat().getCentre();
-        mouse.enter (centre);
-        mouse.down (centre);
-        mouse.up (centre);
-        mouse.exit (centre);
-    }
+    static void click (GUI::Buttons::TransparentToggle& area) { clickThrough (area); }
 
     /** The steps pad's write of an integer count, as its slider makes it. */
     void setStepCount (int n) { length().gridConnector.setValueNotifyingHost ((float) (n - 1) / 127.0f); }
