@@ -22,7 +22,6 @@
 using namespace Kelo;
 using namespace Kelo::GUI;
 using namespace Kelo::GUI::Plugins::OrvexArp;
-using Kelo::Test::Mouse;
 using ProductState = Kelo::Audio::Plugins::OrvexArp::State;
 
 namespace
@@ -34,12 +33,12 @@ struct Frame : juce::Component, Undo::Holder, UpdateContainer, AssetScheme::Hold
 {
     explicit Frame (ProductState& s) : state (s), manager (s)
     {
-        auto& scheme = getScheme();
-        scheme.colors.addFile ("Colors.json");
-        scheme.constants.addFile ("Constants.json");
+        auto& assets = getScheme();
+        assets.colors.addFile ("Colors.json");
+        assets.constants.addFile ("Constants.json");
         for (auto* file : { "Main.json", "Popups.json", "ArpHeader.json", "ArpParamModule.json", "BrushModule.json",
                             "SoundModule.json" })
-            scheme.dims.addFile (file);
+            assets.dims.addFile (file);
         setSize (1000, 1000);
         setVisible (true); // hit tests look at visible components only
         open();
@@ -70,14 +69,6 @@ struct Frame : juce::Component, Undo::Holder, UpdateContainer, AssetScheme::Hold
 
 struct BottomTest : ::testing::Test
 {
-    void click (juce::Component& area)
-    {
-        Mouse mouse (area);
-        const auto centre = area.getLocalBounds().toFloat().getCentre();
-        mouse.down (centre);
-        mouse.up (centre);
-    }
-
     void setSynthEnabled (bool on)
     {
         Parameters::Connector (state.synthPreset.params.synthEnable).setValueNotifyingHost (on ? 1.0f : 0.0f);
@@ -131,7 +122,7 @@ TEST_F (BottomTest, ThePageChoiceSurvivesReopeningTheEditorButNoSaveOrLoad)
     juce::Component::SafePointer<juce::Component> synthPage (frame->sound().synthPage.comp.get());
 
     const auto history = frame->manager.getEntryNames();
-    click (h.pageSwitch.toggle.toggle);
+    Kelo::Test::clickThrough (h.pageSwitch.toggle.toggle);
     EXPECT_FALSE (state.params.showSynth);
     EXPECT_EQ (frame->manager.getEntryNames(), history); // the page is no undo step
 
@@ -161,7 +152,7 @@ TEST_F (BottomTest, ThePageChoiceSurvivesReopeningTheEditorButNoSaveOrLoad)
     }
 
     // And back: the synth page is rebuilt.
-    click (frame->holder->pageSwitch.toggle.toggle);
+    Kelo::Test::clickThrough (frame->holder->pageSwitch.toggle.toggle);
     ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->sound().synthPage.comp != nullptr; }, 1000));
     EXPECT_EQ (frame->sound().ampFxPage.comp, nullptr);
 }
@@ -281,7 +272,7 @@ TEST_F (BottomTest, TheOverlayFollowsTheSwitchWithoutEverStacking)
 
     // From the toggle: one click, one undo step under the parameter's name.
     const auto history = frame->manager.getEntryNames();
-    click (h.synthToggle.toggle.toggle);
+    Kelo::Test::clickThrough (h.synthToggle.toggle.toggle);
     EXPECT_FALSE (state.synthPreset.params.synthEnable.get().get());
     EXPECT_EQ (frame->manager.getEntryNames().size(), history.size() + 1);
     EXPECT_EQ (frame->manager.getEntryNames()[history.size()], "Synth Enable");
@@ -360,13 +351,13 @@ TEST_F (BottomTest, TheArrowsStepThroughTheFactorySoundsAsUndoSteps)
     const auto first = state.synthPreset.name;
     const auto history = frame->manager.getEntryNames();
 
-    click (presets.next.toggle);
+    Kelo::Test::clickThrough (presets.next.toggle);
     const auto second = state.synthPreset.name;
     EXPECT_NE (second, first);
     ASSERT_EQ (frame->manager.getEntryNames().size(), history.size() + 1);
     EXPECT_EQ (frame->manager.getEntryNames()[history.size()], "Next Preset");
 
-    click (presets.prev.toggle);
+    Kelo::Test::clickThrough (presets.prev.toggle);
     EXPECT_EQ (state.synthPreset.name, first);
     EXPECT_EQ (frame->manager.getEntryNames()[history.size() + 1], "Prev Preset");
 
