@@ -21,7 +21,7 @@ class OutOfDate : public Widget
 {
 public:
     static constexpr const char* productName = "Orvex-arp";
-    static constexpr const char* runningVersion = "1.0.3";
+    static constexpr const char* runningVersion = JucePlugin_VersionString; // what the host is told
 
     explicit OutOfDate (Versions::Server& server, LinksManager& links = LinksManager::get());
     ~OutOfDate() override;

@@ -4,6 +4,7 @@
 #include "core/links/LinksManager.h"
 #include "core/net/VersionServers.h"
 #include "core/resources/DevMode.h"
+#include "ui/editor/banner/OutOfDate.h"
 #include "ui/toolkit/fonts/StaticFontMap.h"
 
 namespace Kelo::GUI::Plugins::OrvexArp
@@ -54,6 +55,7 @@ StateGUIConnector::StateGUIConnector (juce::Component& panel, State& s)
 Main::Main (State& s)
     : state (s),
       connector (*this, s),
+      bottom (s),
       header (s),
       patternStrip (s.livePatterns, s.keyboardMap),
       brushes (s, connector.seqControllerOwner),
@@ -72,6 +74,7 @@ Main::Main (State& s)
     addAndMakeVisible (editingArea);
     addAndMakeVisible (patternStrip);
     addAndMakeVisible (brushes);
+    addAndMakeVisible (bottom);
     addAndMakeVisible (keyswitchImage);
 }
 
@@ -84,6 +87,7 @@ void Main::resized()
     placeChild (editingArea, "ArpEditing");
     placeChild (patternStrip, "PatternPreview");
     placeChild (brushes, "BrushModule");
+    placeChild (bottom, "BottomModuleHolder");
     placeChild (keyswitchImage, "PatternKeyswitch");
 }
 
@@ -149,6 +153,7 @@ std::unique_ptr<juce::Component> Editor::createValueLabel (const Parameters::Con
 
 void Editor::versionListener()
 {
+    OutOfDate::refresh (overlaySlot);
 }
 
 } // namespace Kelo::GUI::Plugins::OrvexArp

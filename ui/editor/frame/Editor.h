@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/Broadcaster.h"
+#include "ui/editor/bottom/BottomModuleHolder.h"
 #include "ui/editor/frame/ProductState.h"
 #include "ui/editor/header/ArpHeader.h"
 #include "ui/editor/pianoroll/ArpEditing.h"
@@ -62,6 +63,7 @@ public:
     State& state;
     // Declared first: the modules below go before the controller and key handler they use.
     StateGUIConnector connector;
+    Modules::BottomModuleHolder bottom;
     Modules::ArpHeader header;
     SVGImage keyswitchImage { "PatternKeyswitch.svg", "BinaryData" };
     Modules::PatternPreview patternStrip;
