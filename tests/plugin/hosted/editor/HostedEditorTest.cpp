@@ -274,6 +274,87 @@ TEST_P (HostedPianoRoll, DraggingANoteMovesItAStepOnAndARowUp)
 }
 
 //==============================================================================
+class HostedEditorTour : public testing::TestWithParam<PluginFormat>
+{
+protected:
+    /** A part of a screenshot, by its chain of layout entries. */
+    juce::Image part (const juce::Image& shot, std::initializer_list<std::string> nesting) const
+    {
+        const auto area = layout.area (nesting) * juce::Point<double> (shot.getWidth(), shot.getHeight());
+        return shot.getClippedImage (area.toNearestInt());
+    }
+
+    /** Waits until the named part of the editor differs from `before` in a fair share of its
+        pixels; returns the screenshot that shows it. */
+    std::optional<juce::Image> waitForChange (HostedEditor& editor, const juce::Image& before, std::initializer_list<std::string> nesting)
+    {
+        juce::Image shot;
+        if (! HostedPlugin::waitUntil ([&] {
+                shot = editor.screenshot();
+                return Kelo::Test::differingPixels (part (before, nesting), part (shot, nesting)) > 0.05;
+            }))
+            return std::nullopt;
+        return shot;
+    }
+
+    /** Shows the amp and effects page, then the synth page again, and the about popup, saving a
+        picture of each under `size`. */
+    void tour (HostedEditor& editor, const juce::String& size)
+    {
+        const std::initializer_list<std::string> sound { "BottomModuleHolder", "SoundModule" };
+        const auto pageSwitch = layout.point ({ "BottomModuleHolder", "SynthSwitch" }, 0.5, 0.5);
+        const auto away = layout.point ({ "ArpEditing" }, 0.5, 0.9);
+
+        // A new instance opens on the synth page.
+        editor.moveMouse (away);
+        const auto synthPage = editor.screenshot();
+        ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), size + "-synth-page")));
+
+        editor.click (pageSwitch);
+        editor.moveMouse (away);
+        const auto ampFx = waitForChange (editor, synthPage, sound);
+        ASSERT_TRUE (ampFx.has_value()) << "the page switch did not show the amp and effects page";
+        ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), size + "-amp-fx-page")));
+
+        editor.click (pageSwitch);
+        editor.moveMouse (away);
+        const auto synthAgain = waitForChange (editor, *ampFx, sound);
+        ASSERT_TRUE (synthAgain.has_value()) << "the page switch did not bring the synth page back";
+        EXPECT_LT (Kelo::Test::differingPixels (part (synthPage, sound), part (*synthAgain, sound)), 0.02);
+
+        // The maker's logo opens the about popup over the editor; a click beside it closes it.
+        const auto beforeAbout = editor.screenshot();
+        editor.click (layout.point ({ "ArpHeader", "BrinlodeLogo" }, 0.5, 0.5));
+        editor.moveMouse (away);
+        const auto about = waitForChange (editor, beforeAbout, { "ArpEditing" });
+        ASSERT_TRUE (about.has_value()) << "the about popup did not open";
+        ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), size + "-about")));
+
+        editor.click (layout.point ({ "ArpEditing" }, 0.02, 0.98));
+        editor.moveMouse (away);
+        EXPECT_TRUE (waitForChange (editor, *about, { "ArpEditing" }).has_value()) << "the about popup stayed";
+    }
+
+    ProductLayout layout;
+};
+
+TEST_P (HostedEditorTour, BothSoundPagesAndTheAboutPopupAtTheDefaultAndTheMinimumSize)
+{
+    HostedPlugin hosted (GetParam());
+    ASSERT_TRUE (hosted.loaded());
+    HostedEditor editor (hosted);
+    ASSERT_TRUE (editor.opened());
+
+    ASSERT_EQ (editor.screenArea().getWidth(), 500);
+    tour (editor, "500");
+    if (HasFatalFailure())
+        return;
+
+    ASSERT_TRUE (editor.resize (250, 250));
+    tour (editor, "250");
+}
+
+//==============================================================================
 class HostedPatternStrip : public testing::TestWithParam<PluginFormat>
 {
 protected:
@@ -327,6 +408,8 @@ TEST_P (HostedPatternStrip, AClickedBoxSwitchesThePatternOnceTheAudioSideTakesIt
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorView, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
+                          [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorTour, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
                           [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
 INSTANTIATE_TEST_SUITE_P (Formats, HostedPatternStrip, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
                           [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
