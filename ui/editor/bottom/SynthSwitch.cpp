@@ -1,6 +1,7 @@
 #include "ui/editor/bottom/SynthSwitch.h"
 
 #include "ui/editor/widgets/FullArea.h"
+#include "ui/editor/widgets/Pictures.h"
 
 namespace Kelo::GUI::Plugins::OrvexArp
 {
@@ -19,15 +20,7 @@ void SynthSwitch::resized()
 
 Buttons::ToggleImages SynthSwitch::images()
 {
-    // Crossed on purpose: the synth page (flag on) shows the "Off" pictures.
-    Buttons::ToggleImages i;
-    i.on.name = "SynthSwitchOff.svg";
-    i.off.name = "SynthSwitchOn.svg";
-    i.hoverOn.name = "SynthSwitchOnHover.svg";
-    i.hoverOff.name = "SynthSwitchOffHover.svg";
-    i.pressedOn.name = "SynthSwitchOffHover.svg";
-    i.pressedOff.name = "SynthSwitchOnHover.svg";
-    return i;
+    return synthSwitchImages();
 }
 
 } // namespace Kelo::GUI::Plugins::OrvexArp

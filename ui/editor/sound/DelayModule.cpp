@@ -3,27 +3,13 @@
 #include "ui/editor/sound/ToolTipPlacement.h"
 #include "ui/editor/sound/TwoDecimalText.h"
 #include "ui/editor/widgets/FullArea.h"
+#include "ui/editor/widgets/Pictures.h"
 
 namespace Kelo::GUI::Plugins::OrvexArp
 {
-namespace
-{
-Buttons::ToggleImages timeModeImages()
-{
-    Buttons::ToggleImages images;
-    images.on.name = "DelayTimeModeFree.svg";
-    images.off.name = "DelayTimeModeSync.svg";
-    images.hoverOn.name = "DelayTimeModeHoverFree.svg";
-    images.hoverOff.name = "DelayTimeModeHoverSync.svg";
-    images.pressedOn.name = "DelayTimeModeFree.svg";
-    images.pressedOff.name = "DelayTimeModeSync.svg";
-    return images;
-}
-} // namespace
-
 TimeSyncButton::TimeSyncButton (const Parameters::Connector& connector) : toggle (connector)
 {
-    toggle.display.setImages (timeModeImages());
+    toggle.display.setImages (delayTimeModeImages());
     addAndMakeVisible (toggle);
 }
 

@@ -114,4 +114,17 @@ Buttons::ToggleImages quantizeImages()
                  "QuantizePressed.svg");
 }
 
+Buttons::ToggleImages synthSwitchImages()
+{
+    // Crossed on purpose: the synth page (flag on) shows the "Off" pictures.
+    return make ("SynthSwitchOff.svg", "SynthSwitchOn.svg", "SynthSwitchOnHover.svg", "SynthSwitchOffHover.svg",
+                 "SynthSwitchOffHover.svg", "SynthSwitchOnHover.svg");
+}
+
+Buttons::ToggleImages delayTimeModeImages()
+{
+    return make ("DelayTimeModeFree.svg", "DelayTimeModeSync.svg", "DelayTimeModeHoverFree.svg", "DelayTimeModeHoverSync.svg",
+                 "DelayTimeModeFree.svg", "DelayTimeModeSync.svg");
+}
+
 } // namespace Kelo::GUI::Plugins::OrvexArp

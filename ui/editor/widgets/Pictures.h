@@ -13,6 +13,8 @@ Buttons::ToggleImages retriggerImages();
 Buttons::ToggleImages playImages();
 Buttons::ToggleImages undoImages();
 Buttons::ToggleImages redoImages();
+Buttons::ToggleImages synthSwitchImages();
+Buttons::ToggleImages delayTimeModeImages();
 Buttons::ToggleImages rectangleButtonImages();
 Buttons::ToggleImages loadButtonImages();
 Buttons::ToggleImages deleteButtonImages();

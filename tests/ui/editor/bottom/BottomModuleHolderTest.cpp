@@ -8,6 +8,7 @@
 
 #include "frame/undo/Undo.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/ui/editor/EditorTestSupport.h"
 #include "tests/ui/toolkit/ControlsTestSupport.h"
 #include "ui/editor/widgets/Pictures.h"
 #include "ui/toolkit/images/Images.h"
@@ -33,12 +34,7 @@ struct Frame : juce::Component, Undo::Holder, UpdateContainer, AssetScheme::Hold
 {
     explicit Frame (ProductState& s) : state (s), manager (s)
     {
-        auto& assets = getScheme();
-        assets.colors.addFile ("Colors.json");
-        assets.constants.addFile ("Constants.json");
-        for (auto* file : { "Main.json", "Popups.json", "ArpHeader.json", "ArpParamModule.json", "BrushModule.json",
-                            "SoundModule.json" })
-            assets.dims.addFile (file);
+        Kelo::Test::loadProductAssets (getScheme());
         setSize (1000, 1000);
         setVisible (true); // hit tests look at visible components only
         open();
