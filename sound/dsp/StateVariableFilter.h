@@ -91,6 +91,54 @@ public:
         return x;
     }
 
+    /** processSample over n samples of both channels at once. The state and coefficients live
+        in locals for the loop: stores to the buffers cannot alias them, and the two channels'
+        recursions overlap. Same results as processSample, sample for sample. */
+    void processStereo (float* left, float* right, int n) noexcept
+    {
+        if (type != lowPass && type != bandPass && type != highPass)
+            return;
+
+        auto& l = state[0];
+        auto& r = state[1];
+        const Coefficients k { g, h, R2 };
+
+        for (int s = 0; s < stages; ++s)
+        {
+            // Stage by stage over the block: each stage is its own recursion.
+            StageState a = l[(size_t) s];
+            StageState b = r[(size_t) s];
+
+            switch (type)
+            {
+                case lowPass:
+                    for (int m = 0; m < n; ++m)
+                    {
+                        left[m] = k.stage<lowPass> (a, left[m]);
+                        right[m] = k.stage<lowPass> (b, right[m]);
+                    }
+                    break;
+                case bandPass:
+                    for (int m = 0; m < n; ++m)
+                    {
+                        left[m] = k.stage<bandPass> (a, left[m]);
+                        right[m] = k.stage<bandPass> (b, right[m]);
+                    }
+                    break;
+                default:
+                    for (int m = 0; m < n; ++m)
+                    {
+                        left[m] = k.stage<highPass> (a, left[m]);
+                        right[m] = k.stage<highPass> (b, right[m]);
+                    }
+                    break;
+            }
+
+            l[(size_t) s] = a;
+            r[(size_t) s] = b;
+        }
+    }
+
     double getSampleRate() const noexcept { return sampleRate; }
     float getCutoff() const noexcept { return cutoff; }
     float getResonance() const noexcept { return resonance; }
@@ -112,6 +160,23 @@ private:
     {
         float s1 = 0.0f;
         float s2 = 0.0f;
+    };
+
+    struct Coefficients
+    {
+        float g, h, R2;
+
+        template <int filterType>
+        float stage (StageState& st, float x) const noexcept
+        {
+            const float yHP = h * (x - (R2 + g) * st.s1 - st.s2);
+            const float yBP = g * yHP + st.s1;
+            st.s1 = g * yHP + yBP;
+            const float yLP = g * yBP + st.s2;
+            st.s2 = g * yBP + yLP;
+
+            return filterType == lowPass ? yLP : (filterType == bandPass ? yBP : yHP);
+        }
     };
 
     float processStage (StageState& st, float x) const noexcept

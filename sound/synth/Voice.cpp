@@ -157,6 +157,74 @@ void Voice::readChannels (juce::AudioBuffer<float>& destination, const juce::Aud
     }
 }
 
+void Voice::renderTable (double& phase, double increment, juce::AudioBuffer<float>& destination,
+                         const juce::AudioBuffer<float>& table, double* phases, int n) noexcept
+{
+    const int tableChannels = table.getNumChannels();
+    const int tableLength = table.getNumSamples();
+
+    if (tableChannels != 1 || tableLength < 4 || destination.getNumChannels() < 1 || ! (increment >= 0.0 && increment < 1.0))
+    {
+        runPhase (phase, increment, phases, n);
+
+        if (tableChannels > 0 && tableLength > 0)
+            readChannels (destination, table, phases, n);
+
+        return;
+    }
+
+    // A mono table: the phase steps inside the read loop, so its serial chain overlaps the
+    // reads instead of running as a pass of its own. Same phases, same reads as the two passes.
+    const float* src = table.getReadPointer (0);
+    float* dst = destination.getWritePointer (0);
+    const double last = (double) (tableLength - 1);
+    constexpr int ahead = 16;
+    const double aheadSpan = increment * ahead;
+    double p = phase;
+
+    for (int m = 0; m < n; ++m)
+    {
+        const double current = p;
+        p += increment;
+
+        if (p >= 1.0)
+            p -= 1.0;
+
+        // Fetching the table line a few samples ahead hides most of the memory latency.
+        double q = current + aheadSpan;
+        q -= (double) (int) q;
+
+        if (q >= 0.0 && q < 1.0)
+            __builtin_prefetch (src + (int) (q * last));
+
+        if (current >= 0.0 && current < 1.0)
+        {
+            const double pos = current * last;
+            const int i = (int) pos;
+
+            if (i >= 1 && i + 2 < tableLength)
+            {
+                const float t = (float) (pos - i);
+                const float p0 = src[i - 1];
+                const float p1 = src[i];
+                const float p2 = src[i + 1];
+                const float p3 = src[i + 2];
+
+                dst[m] = 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
+                                 + (3.0f * (p1 - p2) + p3 - p0) * t * t * t);
+                continue;
+            }
+        }
+
+        dst[m] = readTable (src, tableLength, current);
+    }
+
+    phase = p;
+
+    for (int c = 1; c < destination.getNumChannels(); ++c)
+        juce::FloatVectorOperations::copy (destination.getWritePointer (c), dst, n);
+}
+
 void Voice::renderVoice (juce::AudioBuffer<float>& output)
 {
     // The synthesizer never asks for more than it prepared; a longer buffer is a caller's
@@ -197,10 +265,12 @@ void Voice::renderVoice (juce::AudioBuffer<float>& output)
             {
                 auto& u = osc.unison[(size_t) k];
                 voiceBuffer.clear();
-                runPhase (u.phase, settings.voices[(size_t) k].frequency * u.inverseSampleRate, u.phases.data(), n);
+                const double increment = settings.voices[(size_t) k].frequency * u.inverseSampleRate;
 
                 if (tableChannels > 0 && tableLength > 0)
-                    readChannels (voiceBuffer, table->buffer, u.phases.data(), n);
+                    renderTable (u.phase, increment, voiceBuffer, table->buffer, u.phases.data(), n);
+                else
+                    runPhase (u.phase, increment, u.phases.data(), n);
 
                 u.pan.setTarget (settings.voices[(size_t) k].pan);
                 splitWhileRamping (
@@ -218,8 +288,7 @@ void Voice::renderVoice (juce::AudioBuffer<float>& output)
     {
         mix.clear();
         const float subFrequency = shiftedFrequency (noteFrequency, 12 * valueOf (params->sub->octave));
-        runPhase (subPhase, subFrequency * inverseSampleRate, subPhases.data(), n);
-        readChannels (mix, subTable->buffer, subPhases.data(), n);
+        renderTable (subPhase, subFrequency * inverseSampleRate, mix, subTable->buffer, subPhases.data(), n);
 
         subGain.process (mix, valueOf (params->sub->volume) * 0.1f);
         addMix();
@@ -237,14 +306,7 @@ void Voice::renderVoice (juce::AudioBuffer<float>& output)
         {
             // Both channels in one loop: their filter chains are independent, so the two
             // recursions overlap instead of waiting on each other's latency.
-            float* left = output.getWritePointer (0);
-            float* right = output.getWritePointer (1);
-
-            for (int m = 0; m < n; ++m)
-            {
-                left[m] = filter.processSample (0, left[m]);
-                right[m] = filter.processSample (1, right[m]);
-            }
+            filter.processStereo (output.getWritePointer (0), output.getWritePointer (1), n);
         }
 
         for (int c = numChannels >= 2 ? 2 : 0; c < numChannels; ++c)

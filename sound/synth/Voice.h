@@ -113,6 +113,9 @@ private:
         table's channels, at the phases. */
     static void readChannels (juce::AudioBuffer<float>& destination, const juce::AudioBuffer<float>& table,
                               const double* phases, int n) noexcept;
+    /** runPhase then readChannels, in one pass for a mono table (phases is scratch then). */
+    static void renderTable (double& phase, double increment, juce::AudioBuffer<float>& destination,
+                             const juce::AudioBuffer<float>& table, double* phases, int n) noexcept;
 
     juce::AudioBuffer<float> scratch;
     float noteFrequency = 0.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <limits>
+
 namespace Kelo::Audio
 {
 /** A linear attack-decay-sustain-release envelope, stepped once per sample, with a minimum note
@@ -45,6 +47,18 @@ struct ExtendedADSR
     float nextSample() noexcept;
 
     bool isIdle() const noexcept { return state == idle; }
+
+    /** True while every coming sample is the sustain level: sustaining with the key down and
+        no hold, until a note-off. */
+    bool isHoldingSustain() const noexcept { return state == sustain && keyDown && ! parameters.hold; }
+
+    /** What n calls of nextSample do while isHoldingSustain: returns the level they return. */
+    float skipHeldSustain (int n) noexcept
+    {
+        counter = counter > std::numeric_limits<int>::max() - n ? std::numeric_limits<int>::max() : counter + n;
+        level = parameters.sustain;
+        return level;
+    }
 
     int state = idle;
     Parameters parameters;

@@ -47,7 +47,16 @@ void MPEVoiceWithADSR::renderEnveloped (juce::AudioBuffer<float>& buffer)
 
     if (isEnvelopeEnabled())
     {
-        if (! envelope.isIdle())
+        if (envelope.isHoldingSustain() && buffer.getNumSamples() > 0)
+        {
+            // A held note at the sustain level: one gain for the block, none at all at 1.
+            const float e = envelope.skipHeldSustain (buffer.getNumSamples());
+
+            if (e != 1.0f)
+                for (int c = 0; c < buffer.getNumChannels(); ++c)
+                    juce::FloatVectorOperations::multiply (buffer.getWritePointer (c), e, buffer.getNumSamples());
+        }
+        else if (! envelope.isIdle())
         {
             const int numChannels = buffer.getNumChannels();
             auto* const* channels = buffer.getArrayOfWritePointers();
