@@ -99,43 +99,23 @@ public:
         if (type != lowPass && type != bandPass && type != highPass)
             return;
 
-        auto& l = state[0];
-        auto& r = state[1];
-        const Coefficients k { g, h, R2 };
-
-        for (int s = 0; s < stages; ++s)
+        if (stages == maxStages && maxStages == 2)
         {
-            // Stage by stage over the block: each stage is its own recursion.
-            StageState a = l[(size_t) s];
-            StageState b = r[(size_t) s];
-
+            // Both stages of both channels in one loop: four recursions that overlap.
             switch (type)
             {
-                case lowPass:
-                    for (int m = 0; m < n; ++m)
-                    {
-                        left[m] = k.stage<lowPass> (a, left[m]);
-                        right[m] = k.stage<lowPass> (b, right[m]);
-                    }
-                    break;
-                case bandPass:
-                    for (int m = 0; m < n; ++m)
-                    {
-                        left[m] = k.stage<bandPass> (a, left[m]);
-                        right[m] = k.stage<bandPass> (b, right[m]);
-                    }
-                    break;
-                default:
-                    for (int m = 0; m < n; ++m)
-                    {
-                        left[m] = k.stage<highPass> (a, left[m]);
-                        right[m] = k.stage<highPass> (b, right[m]);
-                    }
-                    break;
+                case lowPass: processTwoStages<lowPass> (left, right, n); break;
+                case bandPass: processTwoStages<bandPass> (left, right, n); break;
+                default: processTwoStages<highPass> (left, right, n); break;
             }
 
-            l[(size_t) s] = a;
-            r[(size_t) s] = b;
+            return;
+        }
+
+        for (int m = 0; m < n; ++m)
+        {
+            left[m] = processSample (0, left[m]);
+            right[m] = processSample (1, right[m]);
         }
     }
 
@@ -178,6 +158,25 @@ private:
             return filterType == lowPass ? yLP : (filterType == bandPass ? yBP : yHP);
         }
     };
+
+    template <int filterType>
+    void processTwoStages (float* left, float* right, int n) noexcept
+    {
+        const Coefficients k { g, h, R2 };
+        StageState l0 = state[0][0], l1 = state[0][(size_t) maxStages - 1];
+        StageState r0 = state[1][0], r1 = state[1][(size_t) maxStages - 1];
+
+        for (int m = 0; m < n; ++m)
+        {
+            left[m] = k.stage<filterType> (l1, k.stage<filterType> (l0, left[m]));
+            right[m] = k.stage<filterType> (r1, k.stage<filterType> (r0, right[m]));
+        }
+
+        state[0][0] = l0;
+        state[0][(size_t) maxStages - 1] = l1;
+        state[1][0] = r0;
+        state[1][(size_t) maxStages - 1] = r1;
+    }
 
     float processStage (StageState& st, float x) const noexcept
     {

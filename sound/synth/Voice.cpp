@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <xmmintrin.h>
+ #include <emmintrin.h>
+#endif
+
 namespace Kelo::Audio::WavetableSynth
 {
 namespace
@@ -178,25 +183,10 @@ void Voice::renderTable (double& phase, double increment, juce::AudioBuffer<floa
     const float* src = table.getReadPointer (0);
     float* dst = destination.getWritePointer (0);
     const double last = (double) (tableLength - 1);
-    constexpr int ahead = 16;
-    const double aheadSpan = increment * ahead;
     double p = phase;
 
-    for (int m = 0; m < n; ++m)
+    auto readOne = [src, tableLength, last] (double current)
     {
-        const double current = p;
-        p += increment;
-
-        if (p >= 1.0)
-            p -= 1.0;
-
-        // Fetching the table line a few samples ahead hides most of the memory latency.
-        double q = current + aheadSpan;
-        q -= (double) (int) q;
-
-        if (q >= 0.0 && q < 1.0)
-            __builtin_prefetch (src + (int) (q * last));
-
         if (current >= 0.0 && current < 1.0)
         {
             const double pos = current * last;
@@ -210,13 +200,112 @@ void Voice::renderTable (double& phase, double increment, juce::AudioBuffer<floa
                 const float p2 = src[i + 1];
                 const float p3 = src[i + 2];
 
-                dst[m] = 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
-                                 + (3.0f * (p1 - p2) + p3 - p0) * t * t * t);
+                return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
+                               + (3.0f * (p1 - p2) + p3 - p0) * t * t * t);
+            }
+        }
+
+        return readTable (src, tableLength, current);
+    };
+
+    int m = 0;
+
+#if defined(__SSE2__)
+    // Four samples at a time: the same operations in the same order as readOne, lane by lane,
+    // so the results are the same to the bit. Any lane near the table's ends or outside 0 to 1
+    // sends the four through readOne.
+    const __m128d lastV = _mm_set1_pd (last);
+    const __m128d zeroD = _mm_setzero_pd();
+    const __m128d oneD = _mm_set1_pd (1.0);
+    const __m128 half = _mm_set1_ps (0.5f);
+    const __m128 two = _mm_set1_ps (2.0f);
+    const __m128 three = _mm_set1_ps (3.0f);
+    const __m128 four = _mm_set1_ps (4.0f);
+    const __m128 five = _mm_set1_ps (5.0f);
+    const __m128d aheadSpan = _mm_set1_pd (increment * 16.0);
+
+    for (; m + 4 <= n; m += 4)
+    {
+        // The phases stay in registers: a store and reload would stall on the forwarding.
+        const double d0 = p;
+        p += increment;
+        if (p >= 1.0)
+            p -= 1.0;
+        const double d1 = p;
+        p += increment;
+        if (p >= 1.0)
+            p -= 1.0;
+        const double d2 = p;
+        p += increment;
+        if (p >= 1.0)
+            p -= 1.0;
+        const double d3 = p;
+        p += increment;
+        if (p >= 1.0)
+            p -= 1.0;
+
+        const __m128d c01 = _mm_set_pd (d1, d0);
+        const __m128d c23 = _mm_set_pd (d3, d2);
+        const int inside = _mm_movemask_pd (_mm_and_pd (_mm_cmpge_pd (c01, zeroD), _mm_cmplt_pd (c01, oneD)))
+                           & _mm_movemask_pd (_mm_and_pd (_mm_cmpge_pd (c23, zeroD), _mm_cmplt_pd (c23, oneD)));
+
+        if (inside == 3)
+        {
+            // Fetching the table lines a few samples ahead hides most of the memory latency
+            // of tables larger than the core's nearest caches.
+            const __m128d q01 = _mm_add_pd (c01, aheadSpan);
+            const __m128d q23 = _mm_add_pd (c23, aheadSpan);
+            const __m128i a01 = _mm_cvttpd_epi32 (_mm_mul_pd (_mm_sub_pd (q01, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (q01))), lastV));
+            const __m128i a23 = _mm_cvttpd_epi32 (_mm_mul_pd (_mm_sub_pd (q23, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (q23))), lastV));
+            __builtin_prefetch (src + _mm_cvtsi128_si32 (a01));
+            __builtin_prefetch (src + _mm_cvtsi128_si32 (_mm_srli_si128 (a01, 4)));
+            __builtin_prefetch (src + _mm_cvtsi128_si32 (a23));
+            __builtin_prefetch (src + _mm_cvtsi128_si32 (_mm_srli_si128 (a23, 4)));
+
+            const __m128d pos01 = _mm_mul_pd (c01, lastV);
+            const __m128d pos23 = _mm_mul_pd (c23, lastV);
+            const __m128i i01 = _mm_cvttpd_epi32 (pos01);
+            const __m128i i23 = _mm_cvttpd_epi32 (pos23);
+            const int index[4] = { _mm_cvtsi128_si32 (i01), _mm_cvtsi128_si32 (_mm_srli_si128 (i01, 4)),
+                                   _mm_cvtsi128_si32 (i23), _mm_cvtsi128_si32 (_mm_srli_si128 (i23, 4)) };
+
+            if (std::min (std::min (index[0], index[1]), std::min (index[2], index[3])) >= 1
+                && std::max (std::max (index[0], index[1]), std::max (index[2], index[3])) + 2 < tableLength)
+            {
+                const __m128 t = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (pos01, _mm_cvtepi32_pd (i01))),
+                                                _mm_cvtpd_ps (_mm_sub_pd (pos23, _mm_cvtepi32_pd (i23))));
+                __m128 p0 = _mm_loadu_ps (src + index[0] - 1);
+                __m128 p1 = _mm_loadu_ps (src + index[1] - 1);
+                __m128 p2 = _mm_loadu_ps (src + index[2] - 1);
+                __m128 p3 = _mm_loadu_ps (src + index[3] - 1);
+                _MM_TRANSPOSE4_PS (p0, p1, p2, p3);
+
+                const __m128 a = _mm_add_ps (_mm_mul_ps (two, p1), _mm_mul_ps (_mm_sub_ps (p2, p0), t));
+                const __m128 b = _mm_sub_ps (_mm_add_ps (_mm_sub_ps (_mm_mul_ps (two, p0), _mm_mul_ps (five, p1)), _mm_mul_ps (four, p2)), p3);
+                const __m128 c = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (three, _mm_sub_ps (p1, p2)), p3), p0);
+                const __m128 sum = _mm_add_ps (_mm_add_ps (a, _mm_mul_ps (_mm_mul_ps (b, t), t)),
+                                               _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (c, t), t), t));
+                _mm_storeu_ps (dst + m, _mm_mul_ps (half, sum));
                 continue;
             }
         }
 
-        dst[m] = readTable (src, tableLength, current);
+        dst[m] = readOne (d0);
+        dst[m + 1] = readOne (d1);
+        dst[m + 2] = readOne (d2);
+        dst[m + 3] = readOne (d3);
+    }
+#endif
+
+    for (; m < n; ++m)
+    {
+        const double current = p;
+        p += increment;
+
+        if (p >= 1.0)
+            p -= 1.0;
+
+        dst[m] = readOne (current);
     }
 
     phase = p;
