@@ -53,13 +53,14 @@ void splitWhileRamping (int numSamples, IsRamping&& isRamping, ProcessRange&& pr
 
     for (int i = 0; i < numSamples; ++i)
     {
-        if (isRamping())
-        {
-            if (i != last)
-                processRange (last, i);
+        // Only processRange moves the ramp on: once it has stopped, it stays stopped.
+        if (! isRamping())
+            break;
 
-            last = i;
-        }
+        if (i != last)
+            processRange (last, i);
+
+        last = i;
     }
 
     if (last != numSamples)

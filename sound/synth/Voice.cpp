@@ -70,6 +70,27 @@ float Voice::spreadFor (const OSCParams& osc) const noexcept
     return std::clamp (s, 0.0f, 1.0f);
 }
 
+const UnisonSettings& Voice::unisonFor (Oscillator& osc, const OSCParams& p) noexcept
+{
+    // The same inputs give the same settings: the powers and logarithms run only on a change.
+    auto& c = osc.unisonCache;
+    const int shift = valueOf (p.tune) + 12 * valueOf (p.octave);
+    const int count = unisonCountFor (p);
+    const float spread = spreadFor (p);
+
+    if (! (c.valid && c.frequency == noteFrequency && c.shift == shift && c.count == count && c.spread == spread))
+    {
+        c.settings = computeUnison (p, noteFrequency, count, spread);
+        c.frequency = noteFrequency;
+        c.shift = shift;
+        c.count = count;
+        c.spread = spread;
+        c.valid = true;
+    }
+
+    return c.settings;
+}
+
 void Voice::onNoteStarted()
 {
     filter.reset();
@@ -344,7 +365,7 @@ void Voice::renderVoice (juce::AudioBuffer<float>& output)
             auto& osc = oscillators[j];
             mix.clear();
 
-            const auto settings = computeUnison (p, noteFrequency, unisonCountFor (p), spreadFor (p));
+            const auto& settings = unisonFor (osc, p);
             const auto* table = library->tableAt (indexOf (p.type.get()));
             const int tableChannels = table != nullptr ? table->buffer.getNumChannels() : 0;
             const int tableLength = table != nullptr ? table->buffer.getNumSamples() : 0;
@@ -353,13 +374,18 @@ void Voice::renderVoice (juce::AudioBuffer<float>& output)
             for (int k = 0; k < settings.count; ++k)
             {
                 auto& u = osc.unison[(size_t) k];
-                voiceBuffer.clear();
                 const double increment = settings.voices[(size_t) k].frequency * u.inverseSampleRate;
 
+                // The table read writes every channel; only a missing table leaves them to clear.
                 if (tableChannels > 0 && tableLength > 0)
+                {
                     renderTable (u.phase, increment, voiceBuffer, table->buffer, u.phases.data(), n);
+                }
                 else
+                {
+                    voiceBuffer.clear();
                     runPhase (u.phase, increment, u.phases.data(), n);
+                }
 
                 u.pan.setTarget (settings.voices[(size_t) k].pan);
                 splitWhileRamping (
@@ -376,7 +402,15 @@ void Voice::renderVoice (juce::AudioBuffer<float>& output)
     if (params->sub != nullptr)
     {
         mix.clear();
-        const float subFrequency = shiftedFrequency (noteFrequency, 12 * valueOf (params->sub->octave));
+        const int subShift = 12 * valueOf (params->sub->octave);
+
+        if (! (subShift == subFrequencyShift && noteFrequency == subFrequencyNote))
+        {
+            subFrequencyShift = subShift;
+            subFrequencyNote = noteFrequency;
+            subFrequency = shiftedFrequency (noteFrequency, subShift);
+        }
+
         renderTable (subPhase, subFrequency * inverseSampleRate, mix, subTable->buffer, subPhases.data(), n);
 
         subGain.process (mix, valueOf (params->sub->volume) * 0.1f);

@@ -98,8 +98,19 @@ private:
         std::vector<double> phases;
     };
 
+    struct UnisonCache
+    {
+        UnisonSettings settings;
+        float frequency = 0.0f;
+        float spread = 0.0f;
+        int shift = 0;
+        int count = 0;
+        bool valid = false;
+    };
+
     struct Oscillator
     {
+        UnisonCache unisonCache;
         juce::AudioBuffer<float> buffer;
         SmoothedGain gain { 0.1, 0.0f };
         std::array<UnisonVoice, 2> unison;
@@ -107,6 +118,8 @@ private:
 
     void computeNoteFrequency() noexcept;
     int unisonCountFor (const OSCParams& osc) const noexcept;
+    /** computeUnison for the oscillator, worked out again only when an input changed. */
+    const UnisonSettings& unisonFor (Oscillator& osc, const OSCParams& p) noexcept;
     float spreadFor (const OSCParams& osc) const noexcept;
     static void runPhase (double& phase, double increment, double* phases, int n) noexcept;
     /** Every channel of destination from the table channel of the same index modulo the
@@ -123,6 +136,9 @@ private:
     std::array<Oscillator, OscillatorParams::numOscillators> oscillators;
     SmoothedGain subGain { 0.1, 0.0f };
     double subPhase = 0.0;
+    float subFrequency = 0.0f;
+    float subFrequencyNote = -1.0f;
+    int subFrequencyShift = 0;
     double inverseSampleRate = 0.0;
     std::vector<double> subPhases;
     Filters::StateVariableFilter<2> filter { 44100.0, 1000.0f, 0.1f, 2, 0 };
