@@ -6,6 +6,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <xmmintrin.h>
+#endif
+
 namespace Kelo::Audio::Filters
 {
 /** A cascade of up to maxStages identical state-variable filter stages (topology-preserving
@@ -117,6 +121,88 @@ public:
             left[m] = processSample (0, left[m]);
             right[m] = processSample (1, right[m]);
         }
+    }
+
+    /** a.processStereo (aLeft, aRight, n) and b.processStereo (bLeft, bRight, n), with the same
+        results; two low-passes of two stages run lane by lane in one SSE register. */
+    static void processTwoStereo (StateVariableFilter& a, float* aLeft, float* aRight,
+                                  StateVariableFilter& b, float* bLeft, float* bRight, int n) noexcept
+    {
+#if defined(__SSE2__)
+        if (maxStages == 2 && a.stages == 2 && b.stages == 2 && a.type == lowPass && b.type == lowPass && n > 0)
+        {
+            // Lanes: a left, a right, b left, b right; each lane does processSample's operations.
+            const __m128 g = _mm_setr_ps (a.g, a.g, b.g, b.g);
+            const __m128 h = _mm_setr_ps (a.h, a.h, b.h, b.h);
+            const __m128 R2 = _mm_setr_ps (a.R2, a.R2, b.R2, b.R2);
+            const size_t last = (size_t) maxStages - 1;
+            __m128 s1a = _mm_setr_ps (a.state[0][0].s1, a.state[1][0].s1, b.state[0][0].s1, b.state[1][0].s1);
+            __m128 s2a = _mm_setr_ps (a.state[0][0].s2, a.state[1][0].s2, b.state[0][0].s2, b.state[1][0].s2);
+            __m128 s1b = _mm_setr_ps (a.state[0][last].s1, a.state[1][last].s1, b.state[0][last].s1, b.state[1][last].s1);
+            __m128 s2b = _mm_setr_ps (a.state[0][last].s2, a.state[1][last].s2, b.state[0][last].s2, b.state[1][last].s2);
+
+            auto stage = [&] (__m128& s1, __m128& s2, __m128 x)
+            {
+                const __m128 yHP = _mm_mul_ps (h, _mm_sub_ps (_mm_sub_ps (x, _mm_mul_ps (_mm_add_ps (R2, g), s1)), s2));
+                const __m128 gHP = _mm_mul_ps (g, yHP);
+                const __m128 yBP = _mm_add_ps (gHP, s1);
+                s1 = _mm_add_ps (gHP, yBP);
+                const __m128 gBP = _mm_mul_ps (g, yBP);
+                const __m128 yLP = _mm_add_ps (gBP, s2);
+                s2 = _mm_add_ps (gBP, yLP);
+                return yLP;
+            };
+
+            int m = 0;
+
+            for (; m + 4 <= n; m += 4)
+            {
+                __m128 x0 = _mm_loadu_ps (aLeft + m);
+                __m128 x1 = _mm_loadu_ps (aRight + m);
+                __m128 x2 = _mm_loadu_ps (bLeft + m);
+                __m128 x3 = _mm_loadu_ps (bRight + m);
+                _MM_TRANSPOSE4_PS (x0, x1, x2, x3);
+                x0 = stage (s1b, s2b, stage (s1a, s2a, x0));
+                x1 = stage (s1b, s2b, stage (s1a, s2a, x1));
+                x2 = stage (s1b, s2b, stage (s1a, s2a, x2));
+                x3 = stage (s1b, s2b, stage (s1a, s2a, x3));
+                _MM_TRANSPOSE4_PS (x0, x1, x2, x3);
+                _mm_storeu_ps (aLeft + m, x0);
+                _mm_storeu_ps (aRight + m, x1);
+                _mm_storeu_ps (bLeft + m, x2);
+                _mm_storeu_ps (bRight + m, x3);
+            }
+
+            for (; m < n; ++m)
+            {
+                alignas (16) float y[4];
+                _mm_store_ps (y, stage (s1b, s2b, stage (s1a, s2a, _mm_setr_ps (aLeft[m], aRight[m], bLeft[m], bRight[m]))));
+                aLeft[m] = y[0];
+                aRight[m] = y[1];
+                bLeft[m] = y[2];
+                bRight[m] = y[3];
+            }
+
+            alignas (16) float v[4][4];
+            _mm_store_ps (v[0], s1a);
+            _mm_store_ps (v[1], s2a);
+            _mm_store_ps (v[2], s1b);
+            _mm_store_ps (v[3], s2b);
+
+            for (int lane = 0; lane < 4; ++lane)
+            {
+                auto& f = lane < 2 ? a : b;
+                auto& channel = f.state[(size_t) (lane % 2)];
+                channel[0] = { v[0][lane], v[1][lane] };
+                channel[last] = { v[2][lane], v[3][lane] };
+            }
+
+            return;
+        }
+#endif
+
+        a.processStereo (aLeft, aRight, n);
+        b.processStereo (bLeft, bRight, n);
     }
 
     double getSampleRate() const noexcept { return sampleRate; }

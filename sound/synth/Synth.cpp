@@ -19,6 +19,55 @@ void Synth::setParameters (const ParamRefs& refs, const ExtendedADSR::Parameters
     }
 }
 
+void Synth::renderNextSubBlock (juce::AudioBuffer<float>& output, int start, int count)
+{
+    // The voices' own buffers hold the prepared block size, which the base never exceeds.
+    if (getNumVoices() > 0 && count > getVoice (0).getRendered().getNumSamples())
+    {
+        MPESynth::renderNextSubBlock (output, start, count);
+        return;
+    }
+
+    for (int c = 0; c < output.getNumChannels(); ++c)
+        output.clear (c, start, count);
+
+    Voice* pending = nullptr;
+
+    for (int i = 0; i < getNumVoices(); ++i)
+    {
+        auto& voice = getVoice (i);
+
+        if (! voice.isActive())
+            continue;
+
+        if (pending == nullptr)
+        {
+            pending = &voice;
+            continue;
+        }
+
+        Voice::renderPair (pending, &voice, count);
+        addVoice (output, *pending, start, count);
+        addVoice (output, voice, start, count);
+        pending = nullptr;
+    }
+
+    if (pending != nullptr)
+    {
+        Voice::renderPair (pending, nullptr, count);
+        addVoice (output, *pending, start, count);
+    }
+}
+
+void Synth::addVoice (juce::AudioBuffer<float>& output, const Voice& voice, int start, int count) noexcept
+{
+    const auto& rendered = voice.getRendered();
+    const int channels = std::min (rendered.getNumChannels(), output.getNumChannels());
+
+    for (int c = 0; c < channels; ++c)
+        output.addFrom (c, start, rendered, c, 0, count);
+}
+
 int Synth::parseVoiceCount (const juce::String& text)
 {
     auto t = text.trimStart();

@@ -24,7 +24,16 @@ public:
     static int parseVoiceCount (const juce::String& text);
 
     static constexpr int defaultVoices = 64;
+
+protected:
+    /** The base's render, voice by voice in the same order and to the same sums, but two
+        voices at a time so that their filters run side by side. */
+    void renderNextSubBlock (juce::AudioBuffer<float>& output, int start, int count) override;
+    using MPESynth::renderNextSubBlock;
     static constexpr int maxVoices = 256;
+
+private:
+    void addVoice (juce::AudioBuffer<float>& output, const Voice& voice, int start, int count) noexcept;
 };
 
 } // namespace Kelo::Audio::WavetableSynth

@@ -337,12 +337,23 @@ void Voice::renderTable (double& phase, double increment, juce::AudioBuffer<floa
 
 void Voice::renderVoice (juce::AudioBuffer<float>& output)
 {
+    if (! renderSource (output))
+        return;
+
+    if (setUpFilter())
+        filterAlone (output);
+
+    output.applyGain (velocityGain);
+}
+
+bool Voice::renderSource (juce::AudioBuffer<float>& output)
+{
     // The synthesizer never asks for more than it prepared; a longer buffer is a caller's
     // fault and gets silence rather than a write past the voice's buffers.
     const int n = output.getNumSamples();
 
     if (n > blockSize || params == nullptr)
-        return;
+        return false;
 
     auto mix = firstSamples (scratch, n);
     const int channels = std::min (mix.getNumChannels(), output.getNumChannels());
@@ -417,31 +428,87 @@ void Voice::renderVoice (juce::AudioBuffer<float>& output)
         addMix();
     }
 
-    if (params->filter != nullptr && valueOf (params->filter->enable) && static_cast<const juce::AudioProcessorParameter&> (params->filter->cutoff.get()).getValue() < 0.999f)
+    return true;
+}
+
+bool Voice::setUpFilter() noexcept
+{
+    if (params == nullptr || params->filter == nullptr || ! valueOf (params->filter->enable)
+        || ! (static_cast<const juce::AudioProcessorParameter&> (params->filter->cutoff.get()).getValue() < 0.999f))
+        return false;
+
+    // The filter keeps the cutoff below half the rate, however far key tracking pushes it.
+    const float cutoff = valueOf (params->filter->keyTracking) * noteFrequency + valueOf (params->filter->cutoff);
+    filter.setCutoffAndResonance (cutoff, valueOf (params->filter->resonance));
+    return true;
+}
+
+void Voice::filterAlone (juce::AudioBuffer<float>& output) noexcept
+{
+    const int n = output.getNumSamples();
+    const int numChannels = output.getNumChannels();
+
+    if (numChannels >= 2)
     {
-        // The filter keeps the cutoff below half the rate, however far key tracking pushes it.
-        const float cutoff = valueOf (params->filter->keyTracking) * noteFrequency + valueOf (params->filter->cutoff);
-        filter.setCutoffAndResonance (cutoff, valueOf (params->filter->resonance));
-
-        const int numChannels = output.getNumChannels();
-
-        if (numChannels >= 2)
-        {
-            // Both channels in one loop: their filter chains are independent, so the two
-            // recursions overlap instead of waiting on each other's latency.
-            filter.processStereo (output.getWritePointer (0), output.getWritePointer (1), n);
-        }
-
-        for (int c = numChannels >= 2 ? 2 : 0; c < numChannels; ++c)
-        {
-            float* data = output.getWritePointer (c);
-
-            for (int m = 0; m < n; ++m)
-                data[m] = filter.processSample (c, data[m]);
-        }
+        // Both channels in one loop: their filter chains are independent, so the two
+        // recursions overlap instead of waiting on each other's latency.
+        filter.processStereo (output.getWritePointer (0), output.getWritePointer (1), n);
     }
 
-    output.applyGain (velocityGain);
+    for (int c = numChannels >= 2 ? 2 : 0; c < numChannels; ++c)
+    {
+        float* data = output.getWritePointer (c);
+
+        for (int m = 0; m < n; ++m)
+            data[m] = filter.processSample (c, data[m]);
+    }
+}
+
+void Voice::renderPair (Voice* a, Voice* b, int n) noexcept
+{
+    Voice* const pair[2] = { a, b };
+    bool filtered[2] = { false, false };
+    juce::AudioBuffer<float> views[2];
+
+    for (int k = 0; k < 2; ++k)
+    {
+        auto* v = pair[k];
+
+        if (v == nullptr)
+            continue;
+
+        // What the synthesizer's render of one voice does, into the voice's own buffer.
+        v->rendered.clear (0, n);
+        views[k] = juce::AudioBuffer<float> (v->rendered.getArrayOfWritePointers(), v->rendered.getNumChannels(), 0, n);
+        v->sourceRendered = v->renderSource (views[k]);
+        filtered[k] = v->sourceRendered && v->setUpFilter();
+    }
+
+    // Two stereo voices' filters side by side: four independent recursions per sample.
+    if (filtered[0] && filtered[1] && views[0].getNumChannels() == 2 && views[1].getNumChannels() == 2)
+    {
+        Filters::StateVariableFilter<2>::processTwoStereo (a->filter, views[0].getWritePointer (0), views[0].getWritePointer (1),
+                                                          b->filter, views[1].getWritePointer (0), views[1].getWritePointer (1), n);
+    }
+    else
+    {
+        for (int k = 0; k < 2; ++k)
+            if (filtered[k])
+                pair[k]->filterAlone (views[k]);
+    }
+
+    for (int k = 0; k < 2; ++k)
+    {
+        auto* v = pair[k];
+
+        if (v == nullptr)
+            continue;
+
+        if (v->sourceRendered)
+            views[k].applyGain (v->velocityGain);
+
+        v->applyEnvelope (views[k]);
+    }
 }
 
 void Voice::prepare (int numChannels, double sampleRate, int newBlockSize)
@@ -450,6 +517,10 @@ void Voice::prepare (int numChannels, double sampleRate, int newBlockSize)
         return;
 
     blockSize = newBlockSize;
+
+    if (rendered.getNumChannels() != numChannels || rendered.getNumSamples() != newBlockSize)
+        rendered.setSize (numChannels, newBlockSize);
+
     subPhases.resize ((size_t) newBlockSize);
     inverseSampleRate = 1.0 / sampleRate;
     subGain.prepare (sampleRate);

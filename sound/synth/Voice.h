@@ -85,6 +85,12 @@ public:
 
     const ParamRefs* params = nullptr;
 
+    /** The render of up to two voices (b may be null) into their own buffers, as the
+        synthesizer's render of each alone would give it, with their filters run side by side.
+        Read the result from getRendered. Audio thread. */
+    static void renderPair (Voice* a, Voice* b, int numSamples) noexcept;
+    const juce::AudioBuffer<float>& getRendered() const noexcept { return rendered; }
+
     float getNoteFrequency() const noexcept { return noteFrequency; }
     float getVelocityGain() const noexcept { return velocityGain; }
     int getPreparedBlockSize() const noexcept { return blockSize; }
@@ -116,6 +122,12 @@ private:
         std::array<UnisonVoice, 2> unison;
     };
 
+    /** renderVoice up to the filter; false when nothing was rendered (no gain follows). */
+    bool renderSource (juce::AudioBuffer<float>& output);
+    /** True, with the coefficients set, when the filter is to run this block. */
+    bool setUpFilter() noexcept;
+    void filterAlone (juce::AudioBuffer<float>& output) noexcept;
+
     void computeNoteFrequency() noexcept;
     int unisonCountFor (const OSCParams& osc) const noexcept;
     /** computeUnison for the oscillator, worked out again only when an input changed. */
@@ -131,6 +143,8 @@ private:
                              const juce::AudioBuffer<float>& table, double* phases, int n) noexcept;
 
     juce::AudioBuffer<float> scratch;
+    juce::AudioBuffer<float> rendered;
+    bool sourceRendered = false;
     float noteFrequency = 0.0f;
     float velocityGain = 1.0f;
     std::array<Oscillator, OscillatorParams::numOscillators> oscillators;

@@ -44,7 +44,11 @@ void MPEVoiceWithADSR::renderNextBlock (juce::AudioBuffer<float>& buffer, int st
 void MPEVoiceWithADSR::renderEnveloped (juce::AudioBuffer<float>& buffer)
 {
     renderVoice (buffer);
+    applyEnvelope (buffer);
+}
 
+void MPEVoiceWithADSR::applyEnvelope (juce::AudioBuffer<float>& buffer)
+{
     if (isEnvelopeEnabled())
     {
         if (envelope.isHoldingSustain() && buffer.getNumSamples() > 0)

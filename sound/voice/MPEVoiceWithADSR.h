@@ -49,6 +49,10 @@ public:
         idle and isSoundFinished agrees. */
     virtual void renderEnveloped (juce::AudioBuffer<float>& buffer);
 
+    /** The second half of renderEnveloped: the envelope over the rendered buffer, then the
+        end-of-note check. */
+    void applyEnvelope (juce::AudioBuffer<float>& buffer);
+
     /** Adds the voice's raw signal into the buffer (cleared by the caller). */
     virtual void renderVoice (juce::AudioBuffer<float>& buffer) = 0;
 
