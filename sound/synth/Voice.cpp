@@ -199,10 +199,17 @@ void Voice::renderTable (double& phase, double increment, juce::AudioBuffer<floa
         return;
     }
 
+    float* dst = destination.getWritePointer (0);
+    readMono (phase, increment, table.getReadPointer (0), tableLength, dst, n);
+
+    for (int c = 1; c < destination.getNumChannels(); ++c)
+        juce::FloatVectorOperations::copy (destination.getWritePointer (c), dst, n);
+}
+
+void Voice::readMono (double& phase, double increment, const float* src, int tableLength, float* dst, int n) noexcept
+{
     // A mono table: the phase steps inside the read loop, so its serial chain overlaps the
     // reads instead of running as a pass of its own. Same phases, same reads as the two passes.
-    const float* src = table.getReadPointer (0);
-    float* dst = destination.getWritePointer (0);
     const double last = (double) (tableLength - 1);
     double p = phase;
 
@@ -330,9 +337,6 @@ void Voice::renderTable (double& phase, double increment, juce::AudioBuffer<floa
     }
 
     phase = p;
-
-    for (int c = 1; c < destination.getNumChannels(); ++c)
-        juce::FloatVectorOperations::copy (destination.getWritePointer (c), dst, n);
 }
 
 void Voice::renderVoice (juce::AudioBuffer<float>& output)
@@ -374,10 +378,13 @@ bool Voice::renderSource (juce::AudioBuffer<float>& output)
                 continue;
 
             auto& osc = oscillators[j];
-            mix.clear();
-
             const auto& settings = unisonFor (osc, p);
             const auto* table = library->tableAt (indexOf (p.type.get()));
+
+            if (addOscillatorDirect (osc, settings, table, valueOf (p.volume), output, n))
+                continue;
+
+            mix.clear();
             const int tableChannels = table != nullptr ? table->buffer.getNumChannels() : 0;
             const int tableLength = table != nullptr ? table->buffer.getNumSamples() : 0;
             auto voiceBuffer = firstSamples (osc.buffer, n);
@@ -412,7 +419,6 @@ bool Voice::renderSource (juce::AudioBuffer<float>& output)
 
     if (params->sub != nullptr)
     {
-        mix.clear();
         const int subShift = 12 * valueOf (params->sub->octave);
 
         if (! (subShift == subFrequencyShift && noteFrequency == subFrequencyNote))
@@ -422,10 +428,140 @@ bool Voice::renderSource (juce::AudioBuffer<float>& output)
             subFrequency = shiftedFrequency (noteFrequency, subShift);
         }
 
+        if (addSubDirect (output, n))
+            return true;
+
+        mix.clear();
+
         renderTable (subPhase, subFrequency * inverseSampleRate, mix, subTable->buffer, subPhases.data(), n);
 
         subGain.process (mix, valueOf (params->sub->volume) * 0.1f);
         addMix();
+    }
+
+    return true;
+}
+
+namespace
+{
+constexpr float halfPi = 1.5707964f;
+
+bool isDirectIncrement (double increment) noexcept { return increment >= 0.0 && increment < 1.0; }
+} // namespace
+
+void Voice::UnisonVoice::panGains (float p, float& left, float& right) noexcept
+{
+    // applyPan's gains, worked out again only when the pan moves.
+    if (! (p == cachedPan))
+    {
+        cachedPan = p;
+        cachedLeft = std::cos (p * halfPi);
+        cachedRight = std::sin (p * halfPi);
+    }
+
+    left = cachedLeft;
+    right = cachedRight;
+}
+
+bool Voice::addOscillatorDirect (Oscillator& osc, const UnisonSettings& settings, const SubTable* table, float volume,
+                                 juce::AudioBuffer<float>& output, int n) noexcept
+{
+    // The common case in one pass, with the general path's operations in its order per sample:
+    // a mono table, two channels everywhere, no ramp running, gains above 0. Anything else
+    // takes the general path (the targets set here are set again there, which changes nothing).
+    if (table == nullptr || table->buffer.getNumChannels() != 1 || table->buffer.getNumSamples() < 4
+        || output.getNumChannels() != 2 || scratch.getNumChannels() != 2 || osc.buffer.getNumChannels() != 2
+        || settings.count < 1 || settings.count > 2)
+        return false;
+
+    float left[2] {}, right[2] {}, gain[2] {};
+    double increment[2] {};
+
+    for (int k = 0; k < settings.count; ++k)
+    {
+        auto& u = osc.unison[(size_t) k];
+        const auto& v = settings.voices[(size_t) k];
+        increment[k] = v.frequency * u.inverseSampleRate;
+        gain[k] = v.gain;
+        u.pan.setTarget (v.pan);
+
+        if (! isDirectIncrement (increment[k]) || ! (gain[k] > 0.0f) || ! std::isfinite (gain[k]) || u.pan.isRamping())
+            return false;
+    }
+
+    osc.gain.setTarget (volume);
+
+    if (osc.gain.isRamping())
+        return false;
+
+    const float level = osc.gain.next();
+
+    if (level == 0.0f || ! std::isfinite (level))
+        return false;
+
+    const float* src = table->buffer.getReadPointer (0);
+    const int tableLength = table->buffer.getNumSamples();
+    float* x0 = osc.buffer.getWritePointer (0);
+    float* x1 = osc.buffer.getWritePointer (1);
+    float* outL = output.getWritePointer (0);
+    float* outR = output.getWritePointer (1);
+
+    osc.unison[0].panGains (osc.unison[0].pan.next(), left[0], right[0]);
+    readMono (osc.unison[0].phase, increment[0], src, tableLength, x0, n);
+
+    if (settings.count == 2)
+    {
+        osc.unison[1].panGains (osc.unison[1].pan.next(), left[1], right[1]);
+        readMono (osc.unison[1].phase, increment[1], src, tableLength, x1, n);
+
+        for (int m = 0; m < n; ++m)
+        {
+            outL[m] += (x0[m] * left[0] * gain[0] + x1[m] * left[1] * gain[1]) * level;
+            outR[m] += (x0[m] * right[0] * gain[0] + x1[m] * right[1] * gain[1]) * level;
+        }
+    }
+    else
+    {
+        for (int m = 0; m < n; ++m)
+        {
+            outL[m] += x0[m] * left[0] * gain[0] * level;
+            outR[m] += x0[m] * right[0] * gain[0] * level;
+        }
+    }
+
+    return true;
+}
+
+bool Voice::addSubDirect (juce::AudioBuffer<float>& output, int n) noexcept
+{
+    const double increment = subFrequency * inverseSampleRate;
+    const auto& table = subTable->buffer;
+
+    if (table.getNumChannels() != 1 || table.getNumSamples() < 4 || output.getNumChannels() != 2
+        || scratch.getNumChannels() != 2 || ! isDirectIncrement (increment))
+        return false;
+
+    subGain.setTarget (valueOf (params->sub->volume) * 0.1f);
+
+    if (subGain.isRamping())
+        return false;
+
+    const float level = subGain.next();
+
+    if (level == 0.0f || ! std::isfinite (level))
+        return false;
+
+    float* x = scratch.getWritePointer (0);
+    readMono (subPhase, increment, table.getReadPointer (0), table.getNumSamples(), x, n);
+
+    float* outL = output.getWritePointer (0);
+    float* outR = output.getWritePointer (1);
+
+    for (int m = 0; m < n; ++m)
+    {
+        const float y = x[m] * level;
+        outL[m] += y;
+        outR[m] += y;
     }
 
     return true;

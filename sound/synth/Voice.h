@@ -102,6 +102,11 @@ private:
         double phase = 0.0;
         double inverseSampleRate = 0.0;
         std::vector<double> phases;
+        float cachedPan = -1.0f;
+        float cachedLeft = 0.0f;
+        float cachedRight = 1.0f;
+
+        void panGains (float p, float& left, float& right) noexcept;
     };
 
     struct UnisonCache
@@ -127,6 +132,11 @@ private:
     /** True, with the coefficients set, when the filter is to run this block. */
     bool setUpFilter() noexcept;
     void filterAlone (juce::AudioBuffer<float>& output) noexcept;
+    /** The oscillator's and the sub's share added straight into output, when the common case
+        allows; false (nothing rendered) otherwise. */
+    bool addOscillatorDirect (Oscillator& osc, const UnisonSettings& settings, const SubTable* table, float volume,
+                              juce::AudioBuffer<float>& output, int n) noexcept;
+    bool addSubDirect (juce::AudioBuffer<float>& output, int n) noexcept;
 
     void computeNoteFrequency() noexcept;
     int unisonCountFor (const OSCParams& osc) const noexcept;
@@ -138,6 +148,9 @@ private:
         table's channels, at the phases. */
     static void readChannels (juce::AudioBuffer<float>& destination, const juce::AudioBuffer<float>& table,
                               const double* phases, int n) noexcept;
+    /** runPhase then the read of one mono table into dst, in one pass. Needs a table of at
+        least 4 samples and an increment from 0 up to 1. */
+    static void readMono (double& phase, double increment, const float* src, int tableLength, float* dst, int n) noexcept;
     /** runPhase then readChannels, in one pass for a mono table (phases is scratch then). */
     static void renderTable (double& phase, double increment, juce::AudioBuffer<float>& destination,
                              const juce::AudioBuffer<float>& table, double* phases, int n) noexcept;
