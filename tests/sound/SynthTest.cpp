@@ -204,6 +204,76 @@ TEST (SynthRender, FilterDampsAndKeyTrackedCutoffsPastNyquistStayStable)
     }
 }
 
+TEST (SynthRender, StereoShortcutsMatchTheGeneralPathToTheBit)
+{
+    // On two channels the voices take their one-pass paths and run their filters in pairs;
+    // with a third channel every voice takes the general path alone. Channels 0 and 1 must not
+    // differ by a bit, through odd voice counts, releases, bends, ramps and short blocks.
+    auto setUp = [] (SynthRig& rig)
+    {
+        auto& p = rig.params;
+        for (int i = 0; i < 2; ++i)
+        {
+            auto& osc = p.synth.oscillators.oscillators[(size_t) i];
+            SynthRig::set (osc.enable.get(), 1.0f);
+            SynthRig::set (osc.type.get(), (float) SynthRig::tableIndex (i == 0 ? "Basics - Saw.wav" : "Basics - Square.wav"));
+            SynthRig::set (osc.octave.get(), (float) i);
+            SynthRig::set (osc.volume.get(), i == 0 ? 0.7f : 0.25f); // linear gains
+        }
+        SynthRig::set (p.unison.get(), 2.0f);
+        SynthRig::set (p.unisonAmount.get(), 0.4f);
+        SynthRig::set (p.synth.sub.volume.get(), 0.125f);
+        SynthRig::set (p.synth.sub.octave.get(), -1.0f);
+        SynthRig::set (p.synth.filter.enable.get(), 1.0f);
+        SynthRig::set (p.synth.filter.cutoff.get(), 2500.0f);
+        SynthRig::set (p.synth.filter.resonance.get(), 1.7f);
+        rig.envelope = { 0.005f, 0.0f, 0.2f, 0.5f, 0.05f, false };
+    };
+
+    for (int block : { 512, 61 })
+    {
+        SynthRig stereo (8, 2, 48000.0, block);
+        SynthRig wide (8, 3, 48000.0, block);
+        setUp (stereo);
+        setUp (wide);
+
+        juce::MidiBuffer first;
+        for (int k = 0; k < 5; ++k)
+            first.addEvent (juce::MidiMessage::noteOn (1, 40 + 7 * k, (juce::uint8) (60 + 10 * k)), 37 * k);
+        first.addEvent (juce::MidiMessage::noteOff (1, 47), 3000);
+        first.addEvent (juce::MidiMessage::pitchWheel (1, 9000), 4000);
+
+        juce::MidiBuffer second;
+        second.addEvent (juce::MidiMessage::noteOn (1, 90, (juce::uint8) 127), 100);
+        second.addEvent (juce::MidiMessage::noteOff (1, 54), 2000);
+
+        std::vector<juce::AudioBuffer<float>> outs;
+        for (auto* rig : { &stereo, &wide })
+        {
+            auto a = rig->render (6000, first, block);
+            // Moves the pans and the volumes: ramps run through the next block.
+            SynthRig::set (rig->params.unisonAmount.get(), 0.9f);
+            SynthRig::set (rig->params.synth.oscillators.oscillators[0].volume.get(), 0.5f);
+            SynthRig::set (rig->params.synth.sub.volume.get(), 0.35f);
+            auto b = rig->render (6000, second, block);
+            juce::AudioBuffer<float> both (2, 12000);
+            for (int c = 0; c < 2; ++c)
+            {
+                both.copyFrom (c, 0, a, c, 0, 6000);
+                both.copyFrom (c, 6000, b, c, 0, 6000);
+            }
+            outs.push_back (both);
+        }
+
+        EXPECT_GT (Kelo::Test::rms (outs[0], 0, 0, 12000), 0.01f) << block;
+        int differing = 0;
+        for (int c = 0; c < 2; ++c)
+            for (int i = 0; i < 12000; ++i)
+                differing += outs[0].getSample (c, i) != outs[1].getSample (c, i) ? 1 : 0;
+        EXPECT_EQ (differing, 0) << block;
+    }
+}
+
 TEST (SynthRender, WithEveryOscillatorOffTheSubStillSoundsAtATenthOfItsVolume)
 {
     SynthRig rig (2);
