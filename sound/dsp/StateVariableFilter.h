@@ -95,9 +95,9 @@ public:
         return x;
     }
 
-    /** processSample over n samples of both channels at once. The state and coefficients live
-        in locals for the loop: stores to the buffers cannot alias them, and the two channels'
-        recursions overlap. Same results as processSample, sample for sample. */
+    /** processSample over n samples of both channels at once, with the same results. With all
+        stages in use the state and coefficients live in locals for the loop (stores to the
+        buffers cannot alias them) and the channels' and stages' recursions overlap. */
     void processStereo (float* left, float* right, int n) noexcept
     {
         if (type != lowPass && type != bandPass && type != highPass)
