@@ -266,16 +266,14 @@ private:
 
     float processStage (StageState& st, float x) const noexcept
     {
-        if (type != lowPass && type != bandPass && type != highPass)
-            return x;
-
-        const float yHP = h * (x - (R2 + g) * st.s1 - st.s2);
-        const float yBP = g * yHP + st.s1;
-        st.s1 = g * yHP + yBP;
-        const float yLP = g * yBP + st.s2;
-        st.s2 = g * yBP + yLP;
-
-        return type == lowPass ? yLP : (type == bandPass ? yBP : yHP);
+        const Coefficients k { g, h, R2 };
+        switch (type)
+        {
+            case lowPass: return k.stage<lowPass> (st, x);
+            case bandPass: return k.stage<bandPass> (st, x);
+            case highPass: return k.stage<highPass> (st, x);
+            default: return x;
+        }
     }
 
     void updateCoefficients() noexcept
