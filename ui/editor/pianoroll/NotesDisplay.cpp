@@ -156,7 +156,10 @@ NoteDisplayArea::NoteDisplayArea (std::unique_ptr<juce::Component> b, int p) : b
 
 void NoteDisplayArea::resized()
 {
-    box->setBounds (0, 0, getWidth() - 1, getHeight() - 1);
+    // The one-pixel gap between neighbours goes where an area is only a pixel or two high (the
+    // pattern strip in a small window), or the note would vanish.
+    const int gap = std::min (getWidth(), getHeight()) > 3 ? 1 : 0;
+    box->setBounds (0, 0, getWidth() - gap, getHeight() - gap);
 }
 
 //==============================================================================

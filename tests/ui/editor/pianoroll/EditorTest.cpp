@@ -2,6 +2,8 @@
 
 #include "ui/editor/pianoroll/BarParams.h"
 
+#include <tuple>
+
 using namespace Kelo;
 using namespace Kelo::Test;
 
@@ -124,6 +126,18 @@ TEST_F (ProductEditor, NoteBoxesFollowStartLengthAndRow)
     Roll::NotesDisplay strip (sequencer(), nullptr);
     ASSERT_EQ (strip.getAreas().size(), 2u);
     EXPECT_NE (dynamic_cast<Roll::NoteBoxDisplay*> (&strip.getAreas()[0]->getBox()), nullptr);
+
+    // A box keeps a pixel of gap to its neighbours, except where its area is only a pixel or two
+    // high (the strip in a small window): there the note fills it rather than vanish.
+    auto& area = *strip.getAreas()[0];
+    const std::tuple<int, int, juce::Rectangle<int>> sizes[] = {
+        { 20, 10, { 0, 0, 19, 9 } }, { 20, 4, { 0, 0, 19, 3 } }, { 20, 2, { 0, 0, 20, 2 } }, { 20, 1, { 0, 0, 20, 1 } },
+    };
+    for (const auto& [w, h, box] : sizes)
+    {
+        area.setSize (w, h);
+        EXPECT_EQ (area.getBox().getBounds(), box) << w << " x " << h;
+    }
 }
 
 TEST_F (ProductEditor, GridHasElevenRowsOfStepCellsWithStrokesByCellWidth)
