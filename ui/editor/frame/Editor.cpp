@@ -4,7 +4,6 @@
 #include "core/links/LinksManager.h"
 #include "core/net/VersionServers.h"
 #include "core/resources/DevMode.h"
-#include "ui/editor/banner/OutOfDate.h"
 #include "ui/toolkit/fonts/StaticFontMap.h"
 
 namespace Kelo::GUI::Plugins::OrvexArp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/Broadcaster.h"
+#include "ui/editor/banner/OutOfDate.h"
 #include "ui/editor/bottom/BottomModuleHolder.h"
 #include "ui/editor/frame/ProductState.h"
 #include "ui/editor/header/ArpHeader.h"
@@ -83,7 +84,7 @@ class Editor : public Widget,
                public ToolTips::Holder
 {
 public:
-    static constexpr const char* productName = "Orvex-arp";
+    static constexpr const char* productName = OutOfDate::productName;
 
     explicit Editor (State& state);
     ~Editor() override;

@@ -133,10 +133,10 @@ TEST_F (ProductEditor, NoteBoxesFollowStartLengthAndRow)
     const std::tuple<int, int, juce::Rectangle<int>> sizes[] = {
         { 20, 10, { 0, 0, 19, 9 } }, { 20, 4, { 0, 0, 19, 3 } }, { 20, 2, { 0, 0, 20, 2 } }, { 20, 1, { 0, 0, 20, 1 } },
     };
-    for (const auto& [w, h, box] : sizes)
+    for (const auto& [width, height, box] : sizes)
     {
-        area.setSize (w, h);
-        EXPECT_EQ (area.getBox().getBounds(), box) << w << " x " << h;
+        area.setSize (width, height);
+        EXPECT_EQ (area.getBox().getBounds(), box) << width << " x " << height;
     }
 }
 

@@ -147,6 +147,34 @@ inline void expectOneEdit (SoundPage& s, const std::map<std::string, float>& bef
     EXPECT_EQ (differingPaths (valuesOf (s.parameters), before), std::vector<std::string>()) << what << ": undo";
 }
 
+/** Presses a control at `at` (its own coordinates), handing the press to its value tooltip too
+    as JUCE does (the tooltip listens to the control's mouse), and checks that the tooltip opens
+    in the editor at the layout entry `entry` and shows the control's own parameter. Returns the
+    pressing mouse, for the caller to release; the shown area through `shown`. */
+inline Mouse pressAndExpectToolTip (SoundPage& s, juce::Component& surface, GUI::ToolTips::Label& tip, juce::Point<float> at,
+                                    const char* entry, const char* what, juce::Rectangle<float>& shown)
+{
+    Mouse mouse (surface);
+    mouse.down (at);
+    tip.mouseDown (mouse.event (at, Mouse::left).getEventRelativeTo (&tip.target));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return tip.popup.getParentComponent() == &s.editor(); })) << what;
+
+    const auto& e = s.editor().getScheme().getDims (entry);
+    const juce::Rectangle<float> expected (e.relX.getFraction() * 1000.0f, e.relY.getFraction() * 1000.0f,
+                                           e.relWidth.getFraction() * 1000.0f, e.relHeight.getFraction() * 1000.0f);
+    shown = areaIn (s.editor(), tip.popup);
+    EXPECT_LT (shown.getTopLeft().getDistanceFrom (expected.getTopLeft()), 1.0f) << what << " " << shown.toString();
+    EXPECT_LT (shown.getBottomRight().getDistanceFrom (expected.getBottomRight()), 1.0f) << what << " " << shown.toString();
+    EXPECT_NE (tip.getValueLabel(), nullptr) << what;
+    if (tip.getValueLabel() != nullptr)
+    {
+        EXPECT_EQ (&tip.getValueLabel()->label.connector.getTarget(),
+                   &dynamic_cast<GUI::Utils::ParamComp&> (surface).getConnector().getTarget())
+            << what << ": the tooltip shows another parameter";
+    }
+    return mouse;
+}
+
 struct SoundPageFixture : ::testing::Test, SoundPage
 {
 };

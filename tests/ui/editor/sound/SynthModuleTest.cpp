@@ -169,24 +169,9 @@ TEST (SynthPage, LevelTooltipsOpenAtTheirEntriesOfTheEditorWhereverThePress)
         auto& surface = c.surface (page);
         auto& tip = c.toolTip (page);
 
-        // JUCE hands a press on the control to the tooltip too (it listens to the control's
-        // mouse): the tests call both.
-        Mouse mouse (surface);
         const juce::Point<float> at (surface.getWidth() * c.pressAt.x, surface.getHeight() * c.pressAt.y);
-        mouse.down (at);
-        tip.mouseDown (mouse.event (at, Mouse::left).getEventRelativeTo (&tip.target));
-        ASSERT_TRUE (runMessageLoopUntil ([&] { return tip.popup.getParentComponent() == &s.editor(); })) << c.what;
-
-        const auto& e = s.editor().getScheme().getDims (c.entry);
-        const juce::Rectangle<float> expected (e.relX.getFraction() * 1000.0f, e.relY.getFraction() * 1000.0f,
-                                               e.relWidth.getFraction() * 1000.0f, e.relHeight.getFraction() * 1000.0f);
-        const auto shown = areaIn (s.editor(), tip.popup);
-        EXPECT_LT (shown.getTopLeft().getDistanceFrom (expected.getTopLeft()), 1.0f) << c.what << " " << shown.toString();
-        EXPECT_LT (shown.getBottomRight().getDistanceFrom (expected.getBottomRight()), 1.0f) << c.what << " " << shown.toString();
-        ASSERT_NE (tip.getValueLabel(), nullptr) << c.what;
-        // It shows the control's own parameter.
-        EXPECT_EQ (&tip.getValueLabel()->label.connector.getTarget(),
-                   &dynamic_cast<GUI::Utils::ParamComp&> (surface).getConnector().getTarget()) << c.what;
+        juce::Rectangle<float> shown;
+        auto mouse = pressAndExpectToolTip (s, surface, tip, at, c.entry, c.what, shown);
         mouse.up (at);
     }
 }
