@@ -1,7 +1,7 @@
 // The engine's cost per 512-sample block at 48 kHz (10.7 ms of audio) and the import of a
 // large MIDI file. Goals: typical pattern under 1% of the block's time (107 us), dense under 5%.
 #include "engine/midiplayer/MidiImport.h"
-#include "engine/orvexarp/PatternSwitching.h"
+#include "engine/arp/PatternSwitching.h"
 #include "engine/sequencer/LiveSlots.h"
 #include "engine/sequencer/SlotPublisher.h"
 #include "engine/sequencer/modifiers/ModRef.h"

@@ -1,7 +1,7 @@
 // The product processor's whole block at 48 kHz, 512 samples (10.7 ms of audio), with the default
 // preset and a held 4-note chord, the preview synthesizer off and on; and the host state's save
 // and restore. The processor saves and loads presets in a private home folder.
-#include "engine/orvexarp/Processor.h"
+#include "product/Processor.h"
 #include "tools/host/PluginSession.h"
 
 #include <benchmark/benchmark.h>

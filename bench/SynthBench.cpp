@@ -3,7 +3,7 @@
 //   build/bench/orvex_benchmarks --benchmark_filter=synth
 #include "core/json/Json.h"
 #include "core/resources/BinaryRegistry.h"
-#include "sound/orvexarp/SynthPreset.h"
+#include "sound/preset/SynthPreset.h"
 #include "sound/synth/Synth.h"
 
 #include <benchmark/benchmark.h>

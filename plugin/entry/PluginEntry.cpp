@@ -1,5 +1,5 @@
 // The hook every format wrapper calls to make a plug-in instance.
-#include "engine/orvexarp/Processor.h"
+#include "product/Processor.h"
 #include "frame/processor/WithEditor.h"
 #include "ui/editor/frame/Editor.h"
 #include "ui/toolkit/generic/GenericEditor.h"

@@ -1,5 +1,5 @@
-#include "engine/orvexarp/GUIMapping.h"
-#include "engine/orvexarp/OctaveRange.h"
+#include "engine/arp/GUIMapping.h"
+#include "engine/arp/OctaveRange.h"
 
 #include "core/json/Json.h"
 #include "tests/support/MessageLoop.h"

@@ -2,8 +2,8 @@
 // beat), 512-sample blocks cut at every keyswitch as the processor cuts them.
 #include "EngineProbe.h"
 
-#include "engine/orvexarp/Keyswitches.h"
-#include "engine/orvexarp/PatternSwitching.h"
+#include "engine/arp/Keyswitches.h"
+#include "engine/arp/PatternSwitching.h"
 #include "engine/sequencer/LiveSlots.h"
 #include "engine/sequencer/SlotPublisher.h"
 

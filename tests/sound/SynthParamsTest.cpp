@@ -3,7 +3,7 @@
 #include "core/files/Files.h"
 #include "core/json/Json.h"
 #include "frame/parameters/Connector.h"
-#include "sound/orvexarp/SynthPreset.h"
+#include "sound/preset/SynthPreset.h"
 #include "sound/wavetables/OSCForwarder.h"
 #include "sound/wavetables/SampleList.h"
 #include "tools/sounds/FactorySounds.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/orvexarp/SynthParams.h"
+#include "sound/preset/SynthParams.h"
 #include "sound/synth/Synth.h"
 
 #include <cmath>

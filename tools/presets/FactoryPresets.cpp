@@ -1,7 +1,7 @@
 #include "tools/presets/FactoryPresets.h"
 
 #include "core/json/Json.h"
-#include "engine/orvexarp/State.h"
+#include "product/State.h"
 #include "tools/sounds/FactorySounds.h"
 
 #include <algorithm>

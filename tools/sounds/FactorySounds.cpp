@@ -1,6 +1,6 @@
 #include "tools/sounds/FactorySounds.h"
 
-#include "sound/orvexarp/SynthPreset.h"
+#include "sound/preset/SynthPreset.h"
 #include "sound/wavetables/SampleList.h"
 
 #include <map>

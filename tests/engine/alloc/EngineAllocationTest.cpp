@@ -1,10 +1,10 @@
 // The engine's audio path allocates nothing: keyswitch storms, loop wraps, jumps, stops and
 // slots published by another thread while blocks run.
 #include "engine/midiplayer/MidiPlayerState.h"
-#include "engine/orvexarp/GUIMapping.h"
-#include "engine/orvexarp/Keyswitches.h"
-#include "engine/orvexarp/OctaveRange.h"
-#include "engine/orvexarp/PatternSwitching.h"
+#include "engine/arp/GUIMapping.h"
+#include "engine/arp/Keyswitches.h"
+#include "engine/arp/OctaveRange.h"
+#include "engine/arp/PatternSwitching.h"
 #include "engine/sequencer/LiveSlots.h"
 #include "engine/sequencer/SlotPublisher.h"
 #include "engine/sequencer/modifiers/NoteList.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/orvexarp/OctaveRange.h"
+#include "engine/arp/OctaveRange.h"
 #include "ui/editor/widgets/ArpLabel.h"
 #include "ui/editor/widgets/Pads.h"
 #include "ui/toolkit/widgets/Widget.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/orvexarp/SynthParams.h"
+#include "sound/preset/SynthParams.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

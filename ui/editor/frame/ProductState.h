@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/orvexarp/State.h"
+#include "product/State.h"
 
 // The product state as the editor names it.
 

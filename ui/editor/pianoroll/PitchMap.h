@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/events/Broadcaster.h"
-#include "engine/orvexarp/GUIMapping.h"
+#include "engine/arp/GUIMapping.h"
 #include "ui/toolkit/labels/Labels.h"
 #include "ui/toolkit/popups/Popups.h"
 #include "ui/toolkit/widgets/Widget.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/orvexarp/SynthParams.h"
+#include "sound/preset/SynthParams.h"
 #include "ui/editor/sound/OSCModule.h"
 #include "ui/editor/sound/UnisonSubOct.h"
 #include "ui/toolkit/widgets/Widget.h"

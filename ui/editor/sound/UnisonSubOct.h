@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/orvexarp/SynthParams.h"
+#include "sound/preset/SynthParams.h"
 #include "ui/editor/widgets/ArpLabel.h"
 #include "ui/editor/widgets/Knobs.h"
 #include "ui/editor/widgets/Pads.h"

@@ -1,6 +1,6 @@
 #include "ui/editor/strip/PatternPreview.h"
 
-#include "engine/orvexarp/Keyswitches.h"
+#include "engine/arp/Keyswitches.h"
 
 namespace Kelo::GUI::Plugins::OrvexArp::Modules
 {

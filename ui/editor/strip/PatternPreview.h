@@ -2,7 +2,7 @@
 
 #include "core/events/Broadcaster.h"
 #include "core/events/SharedTimer.h"
-#include "engine/orvexarp/LivePatterns.h"
+#include "product/LivePatterns.h"
 #include "frame/keyboard/KeyMap.h"
 #include "ui/editor/pianoroll/NotesDisplay.h"
 #include "ui/toolkit/menus/DropDownMenu.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CallbackFunc.h"
-#include "engine/orvexarp/Pattern.h"
+#include "engine/arp/Pattern.h"
 #include "frame/parameters/Connector.h"
 #include "frame/parameters/ParameterListener.h"
 #include "ui/editor/frame/ProductState.h"

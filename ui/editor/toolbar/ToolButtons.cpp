@@ -1,6 +1,6 @@
 #include "ui/editor/toolbar/ToolButtons.h"
 
-#include "engine/orvexarp/State.h"
+#include "product/State.h"
 #include "ui/editor/widgets/FullArea.h"
 #include "ui/editor/widgets/Pictures.h"
 #include "ui/toolkit/sliders/BpmSlider.h"

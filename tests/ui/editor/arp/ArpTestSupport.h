@@ -4,7 +4,7 @@
 // (the product's scheme, an undo holder), MIDI files written into the private home folder,
 // and a click on an invisible control as JUCE delivers it.
 
-#include "engine/orvexarp/State.h"
+#include "product/State.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/ui/editor/EditorTestSupport.h"
 

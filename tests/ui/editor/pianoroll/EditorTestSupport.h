@@ -4,7 +4,7 @@
 // without a window. Positions come from the piano roll's own size, never fixed pixels.
 
 #include "frame/undo/Undo.h"
-#include "tests/engine/orvexarp/ProductStateSupport.h"
+#include "tests/product/ProductStateSupport.h"
 #include "tests/support/MessageLoop.h"
 #include "tests/support/NotifyCounter.h"
 #include "tests/ui/toolkit/ToolkitTestSupport.h"

@@ -1,7 +1,7 @@
 // The pattern strip in the product editor: which click selects, copies or pastes, what reaches
 // the engine's queue, when the frame moves, the menu, and the pictures of a box by its state.
-#include "engine/orvexarp/Keyswitches.h"
-#include "engine/orvexarp/Processor.h"
+#include "engine/arp/Keyswitches.h"
+#include "product/Processor.h"
 #include "tests/ui/editor/pianoroll/EditorTestSupport.h"
 #include "ui/editor/strip/PatternPreview.h"
 

@@ -1,0 +1,259 @@
+// The product processor as the host's audio thread drives it: accepted layouts, blocks it cannot
+// play, blocks larger than prepared, and the preview synthesizer's sound.
+#include "product/Processor.h"
+#include "tools/host/PluginSession.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+namespace
+{
+using Kelo::Audio::Plugins::OrvexArp::Processor;
+using ChannelSet = juce::AudioChannelSet;
+
+constexpr double rate = 48000.0;
+constexpr int blockSize = 512;
+
+
+using Events = std::vector<std::pair<int, std::vector<juce::uint8>>>;
+
+Events eventsOf (const juce::MidiBuffer& midi, int offset = 0)
+{
+    Events events;
+    for (const auto m : midi)
+        events.push_back ({ m.samplePosition + offset, std::vector<juce::uint8> (m.data, m.data + m.numBytes) });
+    return events;
+}
+
+juce::MidiBuffer chord (int position, int channel = 1)
+{
+    juce::MidiBuffer midi;
+    for (const int note : { 60, 64, 67, 71 })
+        midi.addEvent (juce::MidiMessage::noteOn (channel, note, (juce::uint8) 100), position);
+    return midi;
+}
+
+float peak (const juce::AudioBuffer<float>& audio)
+{
+    return audio.getMagnitude (0, audio.getNumSamples());
+}
+
+struct Rig
+{
+    explicit Rig (int prepared = blockSize)
+    {
+        processor.setPlayHead (&host);
+        processor.prepareToPlay (rate, prepared);
+    }
+
+    /** One block of n samples; returns its MIDI out at absolute samples. */
+    Events block (int n, juce::MidiBuffer midi = {})
+    {
+        audio.setSize (2, n, false, false, true);
+        processor.processBlock (audio, midi);
+        auto events = eventsOf (midi, (int) host.timeInSamples);
+        host.timeInSamples += n;
+        return events;
+    }
+
+    void setSynth (bool on) { state().synthPreset.params.synthEnable.get().setValueNotifyingHost (on ? 1.0f : 0.0f); }
+    Kelo::Audio::Plugins::OrvexArp::State& state() { return processor.getTypedState(); }
+
+    Processor processor;
+    // 120 bpm, playing.
+    Kelo::Host::ScriptedPlayHead host;
+    juce::AudioBuffer<float> audio;
+};
+
+TEST (ProductProcessor, AcceptsOneStereoOutputWithNoneOrAStereoInput)
+{
+    struct Case
+    {
+        std::vector<ChannelSet> inputs, outputs;
+        bool accepted;
+    };
+    const Case cases[] {
+        { { ChannelSet::stereo() }, { ChannelSet::stereo() }, true },
+        { {}, { ChannelSet::stereo() }, true },
+        { { ChannelSet::disabled() }, { ChannelSet::stereo() }, true },
+        { { ChannelSet::mono() }, { ChannelSet::stereo() }, false },
+        { { ChannelSet::stereo() }, { ChannelSet::mono() }, false },
+        { { ChannelSet::mono() }, { ChannelSet::mono() }, false },
+        { {}, { ChannelSet::stereo(), ChannelSet::stereo() }, false },
+        { { ChannelSet::create5point1() }, { ChannelSet::stereo() }, false },
+        { { ChannelSet::stereo() }, { ChannelSet::create5point1() }, false },
+        { { ChannelSet::stereo() }, {}, false },
+    };
+
+    Processor processor;
+    for (size_t i = 0; i < std::size (cases); ++i)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.addArray (cases[i].inputs.data(), (int) cases[i].inputs.size());
+        layout.outputBuses.addArray (cases[i].outputs.data(), (int) cases[i].outputs.size());
+        EXPECT_EQ (processor.isBusesLayoutSupported (layout), cases[i].accepted) << "case " << i;
+    }
+}
+
+TEST (ProductProcessor, AMonoOrUnpreparedBlockIsSilentAndKeepsItsMidi)
+{
+    Processor unprepared;
+    Rig rig;
+
+    for (auto* processor : { &unprepared, &rig.processor })
+    {
+        const int channels = processor == &unprepared ? 2 : 1;
+        juce::AudioBuffer<float> audio (channels, blockSize);
+        audio.clear();
+        audio.setSample (0, 10, 0.5f);
+        auto midi = chord (3);
+        const auto before = eventsOf (midi);
+
+        processor->processBlock (audio, midi);
+
+        EXPECT_EQ (peak (audio), 0.0f);
+        EXPECT_EQ (eventsOf (midi), before);
+    }
+}
+
+TEST (ProductProcessor, ABlockLargerThanPreparedPlaysAsThePreparedBlocksWould)
+{
+    // Same input, once in prepared-size blocks and once in blocks four times as large.
+    const auto runWith = [] (int size) {
+        Rig rig;
+        Events out;
+        for (int start = 0; start < 100 * 4 * blockSize; start += size)
+        {
+            juce::MidiBuffer midi;
+            if (start == 0)
+                midi = chord (5);
+            // A keyswitch late in a large block: it must land where the small blocks put it.
+            if (start <= 60000 && 60000 < start + size)
+                midi.addEvent (juce::MidiMessage::noteOn (1, 26, (juce::uint8) 90), 60000 - start);
+            for (auto& e : rig.block (size, midi))
+                out.push_back (e);
+        }
+        return out;
+    };
+
+    const auto small = runWith (blockSize);
+    ASSERT_FALSE (small.empty());
+    const auto large = runWith (4 * blockSize);
+    EXPECT_EQ (large, small);
+}
+
+TEST (ProductProcessor, AnArmedLearnerCapturesTheNextNoteAndKeyswitchesWaitUntilItIsDone)
+{
+    Rig rig;
+    auto& learner = rig.processor.getLearnSection().learner;
+    learner.learnState.store (Kelo::Midi::Learn::LearnerInterface::armed);
+
+    // Controllers other than the sustain pedal and pitch bend never reach the learner.
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, 64), 10);
+    midi.addEvent (juce::MidiMessage::pitchWheel (1, 100), 20);
+    midi.addEvent (juce::MidiMessage::noteOn (2, 62, (juce::uint8) 90), 30);
+    // Captured: the keyswitch is no keyswitch now; it reaches the arpeggiator as a key.
+    midi.addEvent (juce::MidiMessage::noteOn (1, 26, (juce::uint8) 90), 40);
+    const auto out = rig.block (blockSize, midi);
+
+    EXPECT_EQ (learner.learnState.load(), Kelo::Midi::Learn::LearnerInterface::captured);
+    EXPECT_TRUE (learner.lastMessage.isNoteOn());
+    EXPECT_EQ (learner.lastMessage.getNoteNumber(), 62);
+
+    const auto& held = rig.processor.getArpeggiator().getHeldNotes();
+    EXPECT_EQ (held, (std::vector<int32_t> { 62, 26 }));
+
+    Events passed;
+    for (const auto& e : out)
+        if (e.second[0] != 0x90 && e.second[0] != 0x80)
+            passed.push_back (e);
+    EXPECT_EQ (passed, (Events { { 10, { 0xB0, 1, 64 } }, { 20, { 0xE0, 100, 0 } } }));
+}
+
+TEST (ProductProcessor, WithoutAHostPositionTheInternalClockPlaysAtTheStatesTempo)
+{
+    Rig rig;
+    rig.processor.setPlayHead (nullptr);
+    rig.state().livePatterns.live.transport.bpm.setBpm (120.0f);
+
+    Events out = rig.block (blockSize, chord (0));
+    for (int i = 1; i < 100; ++i)
+        for (auto& e : rig.block (blockSize))
+            out.push_back (e);
+
+    // The default preset's eighth notes: 12000 samples apart at 120 bpm, from wherever the
+    // clock stood.
+    std::vector<int> onsets;
+    for (const auto& e : out)
+        if (e.second[0] == 0x90)
+            onsets.push_back (e.first);
+
+    ASSERT_GE (onsets.size(), 3u);
+    for (size_t i = 1; i < onsets.size(); ++i)
+        EXPECT_EQ (onsets[i] - onsets[i - 1], 12000) << i;
+}
+
+TEST (ProductProcessor, ThePreviewSynthesizerSoundsTheArpeggioAndPublishesItsLevelToMeters)
+{
+    Rig rig;
+    auto& level = rig.state().outputLevel;
+
+    float loudest = 0.0f;
+    rig.block (blockSize, chord (0));
+    for (int i = 0; i < 20; ++i)
+    {
+        rig.block (blockSize);
+        loudest = std::max (loudest, peak (rig.audio));
+    }
+    EXPECT_GT (loudest, 0.001f);
+    EXPECT_EQ (level.level.load(), 0.0f) << "no meter reads it";
+
+    level.readers.store (1);
+    rig.block (blockSize);
+    EXPECT_GT (level.level.load(), 0.0f);
+}
+
+TEST (ProductProcessor, SwitchingTheSynthesizerOffLetsItsNotesReleaseThenFallsSilent)
+{
+    Rig rig;
+    rig.state().outputLevel.readers.store (1);
+    rig.block (blockSize, chord (0));
+    for (int i = 0; i < 10; ++i)
+        rig.block (blockSize);
+    ASSERT_GT (peak (rig.audio), 0.0f);
+
+    rig.setSynth (false);
+    // The release lasts at most a second: two seconds later nothing sounds, and the MIDI goes on.
+    Events midi;
+    for (int i = 0; i < 200; ++i)
+        for (auto& e : rig.block (blockSize))
+            midi.push_back (e);
+
+    EXPECT_EQ (peak (rig.audio), 0.0f);
+    EXPECT_EQ (rig.state().outputLevel.level.load(), 0.0f);
+    EXPECT_FALSE (midi.empty()) << "the arpeggio still leaves the plug-in";
+}
+
+TEST (ProductProcessor, TheMidiOutIsTheSameWithTheSynthesizerOnOrOff)
+{
+    const auto play = [] (bool synth) {
+        Rig rig;
+        rig.setSynth (synth);
+        Events out = rig.block (blockSize, chord (0, 5));
+        for (int i = 0; i < 100; ++i)
+            for (auto& e : rig.block (blockSize))
+                out.push_back (e);
+        return std::make_pair (out, peak (rig.audio));
+    };
+
+    const auto [withSynth, loud] = play (true);
+    const auto [withoutSynth, silent] = play (false);
+    EXPECT_EQ (withSynth, withoutSynth);
+    EXPECT_GT (loud, 0.0f);
+    EXPECT_EQ (silent, 0.0f);
+}
+
+} // namespace
