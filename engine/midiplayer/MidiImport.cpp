@@ -7,6 +7,20 @@
 
 namespace Kelo::Sequencer::MidiPlayer
 {
+namespace
+{
+/** JUCE copies whatever bytes follow a status byte, so a damaged file can carry a note
+    number or velocity above 127. */
+bool dataBytesInRange (const juce::MidiMessage& m)
+{
+    const auto* raw = m.getRawData();
+    for (int i = 1; i < m.getRawDataSize(); ++i)
+        if (raw[i] > 127)
+            return false;
+    return true;
+}
+} // namespace
+
 juce::Result importNotes (const void* data, size_t size, Modifiers::NoteList& list)
 {
     if (data == nullptr || size == 0)
@@ -45,8 +59,13 @@ juce::Result importNotes (const void* data, size_t size, Modifiers::NoteList& li
         end = std::max (end, track->getEndTime() * r);
 
         for (const auto* holder : *track)
-            if (holder->message.isNoteOn())
+        {
+            const auto& m = holder->message;
+            if (m.isNoteOnOrOff() && ! dataBytesInRange (m))
+                return juce::Result::fail ("The MIDI file holds a damaged note");
+            if (m.isNoteOn())
                 ++numNotes;
+        }
     }
 
     if (! (end <= maxBeats))
