@@ -100,7 +100,7 @@ TEST (AssetSchemeLayout, ParentCyclesResolveAsRootsAndZeroParentsGiveZero)
     EXPECT_EQ (onFlat.h, 0.0f);
 }
 
-TEST (AssetSchemeLayout, LongParentChainsResolveEachEntryOnce)
+TEST (AssetSchemeLayout, LongParentChainsAndLoopsResolveInLinearSteps)
 {
     // Entries E0 ... E(n-1), each the child of the one before; `loopBack` makes E0 the child of
     // E(loopBack) too, so E0 ... E(loopBack) form a loop and the rest hang off it.
@@ -132,6 +132,8 @@ TEST (AssetSchemeLayout, LongParentChainsResolveEachEntryOnce)
     {
         SCOPED_TRACE (c.name);
         auto dims = chain (c.entries, c.loopBack);
+        // Each link at most twice, looking for loops and taking references; walking every
+        // entry's chain to its end takes n * n / 2 steps on a chain.
         EXPECT_LE (dims.resolve(), 2 * dims.size());
 
         // Loop members are roots; every other entry but E0 uses its parent's units.
