@@ -41,6 +41,9 @@ if(NOT ORVEX_FUZZ AND NOT ORVEX_SANITIZE)
     unset(CMAKE_REQUIRED_LINK_OPTIONS)
 endif()
 
+# Every fuzz target, for a build that runs only the fuzz tests (ctest -R 'Fuzz\.').
+add_custom_target(orvex_tests_fuzz)
+
 # orvex_add_fuzz_target(<name> TEST <test name> SOURCES <files> LIBS <libraries> CORPUS <folder>
 #                       [MUTATIONS <count>] [RUNS <count>] [INSTRUMENT])
 # A fuzz target made of SOURCES (one of them defines LLVMFuzzerTestOneInput) linked with LIBS.
@@ -60,6 +63,7 @@ function(orvex_add_fuzz_target name)
 
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvex_fuzz_support orvex_warnings)
+    add_dependencies(orvex_tests_fuzz ${name})
 
     if(ORVEX_FUZZ)
         target_compile_definitions(${name} PRIVATE ORVEX_LIBFUZZER=1)
