@@ -108,10 +108,41 @@ nlohmann::json Base::toJson (ReflectorContext context)
     return saver.toJson();
 }
 
-void Base::loadFromJson (const nlohmann::json& json, ReflectorContext context)
+bool Base::acceptsTree (const nlohmann::json&) const
+{
+    return true;
+}
+
+bool Base::readsTree (const nlohmann::json& json) const
+{
+    if (! json.is_object() || json.empty() || ! acceptsTree (json))
+        return false;
+
+    try
+    {
+        // Read as reflectHeader reads it, so the answer is the gate's.
+        Json::Loader loader ({}, &json);
+        Version stored;
+        loader.addProperty ("version", stored);
+        return ! (stored < getVersion());
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+bool Base::loadTree (const nlohmann::json& json, ReflectorContext context)
 {
     if (! json.is_object() || json.empty())
-        return;
+        return false;
+
+    if (! acceptsTree (json))
+    {
+        beforeLoad.notify();
+        afterLoad.notify();
+        return false;
+    }
 
     // Reflection reads tolerantly, but a derived tree may still throw part way through; the
     // state then goes back to what it was, so a bad preset never leaves it half loaded.
@@ -120,13 +151,19 @@ void Base::loadFromJson (const nlohmann::json& json, ReflectorContext context)
     try
     {
         Json::Loader loader (context, &json);
-        reflectHeader (loader);
+        return reflectHeader (loader);
     }
     catch (const std::exception&)
     {
         Json::Loader loader (context, &before);
         reflectHeader (loader);
+        return false;
     }
+}
+
+void Base::loadFromJson (const nlohmann::json& json, ReflectorContext context)
+{
+    loadTree (json, context);
 }
 
 nlohmann::json Base::loadFromFile (const juce::File& file)

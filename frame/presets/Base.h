@@ -71,10 +71,25 @@ public:
         notifies beforeLoad and afterLoad. Returns false when it stopped there. */
     bool reflectHeader (Reflector& r);
 
+    /** Whether this kind reads a tree at all, before the version gate; true here. The product
+        state refuses another product's tree. Any thread: it looks at the JSON and the kind's
+        constants only. */
+    virtual bool acceptsTree (const nlohmann::json& json) const;
+
+    /** Whether loadTree would read this JSON: a non-empty object the kind accepts whose stored
+        version passes the gate. Any thread, as acceptsTree. */
+    bool readsTree (const nlohmann::json& json) const;
+
     nlohmann::json toJson (ReflectorContext context) override;
 
-    /** Loads a JSON object; null, an empty object and anything that is not an object load
-        nothing. Should the pass throw, the state is put back as it was before. */
+    /** Loads a JSON object and says whether its tree was read. Null, an empty object and
+        anything that is not an object load nothing and notify nobody. A tree the kind refuses
+        (acceptsTree) or the version gate stops changes nothing but is still announced through
+        beforeLoad and afterLoad, as any load is, so that listeners refresh. Should the pass
+        throw, the state is put back as it was before, and the result is false. */
+    bool loadTree (const nlohmann::json& json, ReflectorContext context);
+
+    /** loadTree without its answer. */
     void loadFromJson (const nlohmann::json& json, ReflectorContext context) override;
 
     /** Loads a preset file of this kind that passes validation; the preset is then named after
