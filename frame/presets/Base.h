@@ -98,12 +98,18 @@ public:
 
     /** Saves the preset as a file of this kind at the local file the URL names. The old file is
         replaced only once the new one is written completely. On success the preset takes its
-        name from the file and the kind's preset list is refreshed soon after; on failure
-        (not a local file, not writable) it returns false and the preset is unchanged. */
-    bool save (const juce::URL& url);
+        name from the file and the kind's preset list is refreshed soon after. A preset the
+        load would refuse as a file (past the size cap) is not saved. On failure (not a local
+        file, too large, not writable) the result says why in words for the user, the file and
+        the preset are unchanged. */
+    juce::Result save (const juce::URL& url);
 
     /** The preset as the bytes of its file: JSON indented by 4, sorted keys, one zero byte. */
     std::string toFileText();
+
+    /** Whether a preset file of these bytes loads back as this kind: within the size cap of
+        every load, and valid. The reason for the user when not. */
+    juce::Result checkLoadsBack (const std::string& fileText) const;
 
     /** Whether the file is a valid preset of this kind. Worked out once per file and kind and
         again only when the file changes. */
