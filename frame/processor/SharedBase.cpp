@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 #include "core/threads/Threads.h"
+#include "frame/parameters/ForwardingParameter.h"
 #include "frame/processor/PresetTask.h"
 #include "frame/state/StateBase.h"
 
@@ -286,6 +287,20 @@ void SharedBase::loadTree (const nlohmann::json& json)
     // The state as the tree left it, not the blob: keys the blob lacked kept their values.
     if (read)
         rememberCurrentState();
+}
+
+void SharedBase::announceParameterChanges()
+{
+    for (auto* p : getParameters())
+        if (auto* forwarding = dynamic_cast<ForwardingParameter*> (p))
+            forwarding->announceChange();
+}
+
+void SharedBase::markParameterValuesKnown()
+{
+    for (auto* p : getParameters())
+        if (auto* forwarding = dynamic_cast<ForwardingParameter*> (p))
+            forwarding->markValueKnown();
 }
 
 void SharedBase::applyRestoredFlatParams()

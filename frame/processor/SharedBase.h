@@ -70,6 +70,16 @@ protected:
         host restore whose tree has just loaded back, before the host is told to refresh. */
     void applyRestoredFlatParams();
 
+    /** Message thread: tells the host each of its parameters whose value changed inside the
+        plug-in since the host last had it (a preset, undo or redo, a learnt controller), as
+        a value change without a gesture. Values the host set itself are not sent back. */
+    void announceParameterChanges();
+
+    /** Takes every host parameter's value as known to the host, announcing nothing: the
+        constructor calls it once the default preset is in, since a host reads the values of
+        a plug-in it has just loaded. */
+    void markParameterValuesKnown();
+
 private:
     /** Any thread: sets each hosted parameter found in flat, clamped to 0..1. */
     void applyFlatParams (const nlohmann::json& flat);
