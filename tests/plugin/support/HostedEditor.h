@@ -14,7 +14,8 @@ namespace Kelo::Test
 /** A hosted plug-in's editor opened as a host opens it: in a window of the host's own on the X
     display, at a known place on the screen. The editor lives inside the plug-in's own copy of
     JUCE, so its components are out of reach: it is driven as a user drives it, with real pointer
-    input (the XTest extension), and looked at through X (the root window's pixels).
+    and key input (the XTest extension), and looked at through X (the root window's pixels and
+    the windows the plug-in opens).
 
     Points are given as fractions of the editor's area: (0, 0) its top left corner, (1, 1) its
     bottom right one; see ProductLayout for where the editor's parts lie.
