@@ -76,14 +76,14 @@ TEST_P (HostedTypedEntry, TheTempoFieldTakesTypedDigitsReturnAndAClickElsewhereA
 
 TEST_P (HostedTypedEntry, TheStepsPadTakesATypedStepCount)
 {
-    ASSERT_NE (steps(), 8);
+    ASSERT_NE (steps(), 12);
 
     editor().doubleClick (stepsPad());
-    editor().typeText ("8");
+    editor().typeText ("12");
     ASSERT_TRUE (editor().saveScreenshot (artefact ("steps-typing")));
     editor().pressKey ("Return");
 
-    EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return steps() == 8; })) << "the pattern has " << steps() << " steps";
+    EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return steps() == 12; })) << "the pattern has " << steps() << " steps";
     ASSERT_TRUE (editor().saveScreenshot (artefact ("steps-typed")));
 }
 
