@@ -1,7 +1,7 @@
 // The host's view of the plug-in's parameters while the editor is used through the built
 // plug-ins: every change made inside the plug-in (a preset or sound loaded, undo and redo) reaches
 // the host as the new value, and touching a control that is in step moves nothing.
-#include "tests/plugin/support/HostedEditor.h"
+#include "tests/plugin/support/HostedEditorFixture.h"
 #include "tests/plugin/support/ProductState.h"
 
 #include <gtest/gtest.h>
@@ -16,15 +16,7 @@
 
 namespace
 {
-using Kelo::Test::HostedEditor;
 using Kelo::Test::HostedPlugin;
-using Kelo::Test::PluginFormat;
-using Kelo::Test::ProductLayout;
-
-juce::File artefact (PluginFormat format, const juce::String& name)
-{
-    return juce::File (ORVEX_TEST_ARTEFACTS).getChildFile (juce::String (Kelo::Test::toString (format)) + "-" + name + ".png");
-}
 
 /** What a host knows of the plug-in's parameters: the value each one last announced to the
     host's side (or had when the host loaded it), as a host's controls and automation lanes show
@@ -137,24 +129,22 @@ std::string joined (const std::vector<std::string>& lines)
     return text;
 }
 
-class HostParameters : public testing::TestWithParam<PluginFormat>
+class HostParameters : public Kelo::Test::HostedEditorFixture
 {
 protected:
     void SetUp() override
     {
-        hosted = std::make_unique<HostedPlugin> (GetParam());
-        ASSERT_TRUE (hosted->loaded());
-        editor = std::make_unique<HostedEditor> (*hosted);
-        ASSERT_TRUE (editor->opened());
-        view = std::make_unique<HostView> (hosted->ownParameters());
+        HostedEditorFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        view = std::make_unique<HostView> (hosted().ownParameters());
         ASSERT_EQ (view->size(), 34u);
     }
 
     void TearDown() override
     {
         view.reset();
-        editor.reset();
-        hosted.reset();
+        HostedEditorFixture::TearDown();
     }
 
     /** Does what the user does, waits until the plug-in's state shows a change of its saved
@@ -162,41 +152,38 @@ protected:
         failures. */
     void expectHostFollows (const char* what, const std::function<void()>& userAction)
     {
-        const auto before = Kelo::Test::savedProductState (*hosted);
-        const auto valuesBefore = stateValues (*hosted);
+        const auto before = Kelo::Test::savedProductState (hosted());
+        const auto valuesBefore = stateValues (hosted());
         userAction();
 
-        ASSERT_TRUE (HostedPlugin::waitUntil ([&] { return Kelo::Test::savedProductState (*hosted) != before; }))
+        ASSERT_TRUE (HostedPlugin::waitUntil ([&] { return Kelo::Test::savedProductState (hosted()) != before; }))
             << what << ": the plug-in's state did not change";
-        const auto valuesAfter = stateValues (*hosted);
+        const auto valuesAfter = stateValues (hosted());
         ASSERT_NE (valuesAfter, valuesBefore) << what << ": no host parameter changed, so this step shows nothing";
 
-        const bool inStep = HostedPlugin::waitUntil ([&] { return outOfStep (*view, stateValues (*hosted)).empty(); });
+        const bool inStep = HostedPlugin::waitUntil ([&] { return outOfStep (*view, stateValues (hosted())).empty(); });
         EXPECT_TRUE (inStep) << what << ": the host's values differ from the plug-in's:"
-                             << joined (outOfStep (*view, stateValues (*hosted)));
+                             << joined (outOfStep (*view, stateValues (hosted())));
     }
 
-    std::unique_ptr<HostedPlugin> hosted;
-    std::unique_ptr<HostedEditor> editor;
     std::unique_ptr<HostView> view;
-    ProductLayout layout;
 };
 
 TEST_P (HostParameters, PresetsSoundsUndoRedoAndDragsReachTheHostAndABarePressMovesNothing)
 {
-    ASSERT_TRUE (outOfStep (*view, stateValues (*hosted)).empty()) << "out of step before anything was done:"
-                                                                   << joined (outOfStep (*view, stateValues (*hosted)));
+    ASSERT_TRUE (outOfStep (*view, stateValues (hosted())).empty()) << "out of step before anything was done:"
+                                                                   << joined (outOfStep (*view, stateValues (hosted())));
 
     const auto nextPreset = layout.point ({ "ArpHeader", "Preset", "NextPreset" }, 0.5, 0.5);
     const auto undo = layout.point ({ "BrushModule", "UndoRedo", "Undo" }, 0.5, 0.5);
     const auto redo = layout.point ({ "BrushModule", "UndoRedo", "Redo" }, 0.5, 0.5);
     const auto nextSound = layout.point ({ "BottomModuleHolder", "SoundPreset", "NextSound" }, 0.5, 0.5);
 
-    expectHostFollows ("the next preset", [&] { editor->click (nextPreset); });
-    ASSERT_TRUE (editor->saveScreenshot (artefact (GetParam(), "host-parameters-next-preset")));
-    expectHostFollows ("undo", [&] { editor->click (undo); });
-    expectHostFollows ("redo", [&] { editor->click (redo); });
-    expectHostFollows ("the next sound", [&] { editor->click (nextSound); });
+    ASSERT_NO_FATAL_FAILURE (expectHostFollows ("the next preset", [&] { editor().click (nextPreset); }));
+    ASSERT_TRUE (editor().saveScreenshot (artefact ("host-parameters-next-preset")));
+    ASSERT_NO_FATAL_FAILURE (expectHostFollows ("undo", [&] { editor().click (undo); }));
+    ASSERT_NO_FATAL_FAILURE (expectHostFollows ("redo", [&] { editor().click (redo); }));
+    ASSERT_NO_FATAL_FAILURE (expectHostFollows ("the next sound", [&] { editor().click (nextSound); }));
 
     // A press on a knob without moving leaves its value, and the host's, where they were.
     const auto knob = layout.point ({ "BottomModuleHolder", "SoundModule", "SynthModule", "UnisonSubOctModule", "SubOscAmount" },
@@ -204,15 +191,15 @@ TEST_P (HostParameters, PresetsSoundsUndoRedoAndDragsReachTheHostAndABarePressMo
     std::vector<float> before;
     for (size_t i = 0; i < view->size(); ++i)
         before.push_back (view->value (i));
-    const auto stateBefore = stateValues (*hosted);
+    const auto stateBefore = stateValues (hosted());
 
     // The press opens and closes a change gesture; once its end has reached the host, so has
     // any value the press sent before it.
     const int endsBefore = view->gestureEnds();
-    editor->click (knob);
+    editor().click (knob);
     ASSERT_TRUE (HostedPlugin::waitUntil ([&] { return view->gestureEnds() > endsBefore; })) << "the press reached no knob";
 
-    EXPECT_EQ (stateValues (*hosted), stateBefore) << "a press without moving changed the sound";
+    EXPECT_EQ (stateValues (hosted()), stateBefore) << "a press without moving changed the sound";
     for (size_t i = 0; i < view->size(); ++i)
         EXPECT_EQ (view->value (i), before[i]) << view->name (i) << " moved on a press without moving";
 
@@ -222,10 +209,9 @@ TEST_P (HostParameters, PresetsSoundsUndoRedoAndDragsReachTheHostAndABarePressMo
         ++sub;
     ASSERT_LT (sub, view->size());
     const auto up = knob - juce::Point<double> (0.0, 0.05);
-    expectHostFollows ("a knob dragged upward", [&] { editor->drag (knob, up); });
+    ASSERT_NO_FATAL_FAILURE (expectHostFollows ("a knob dragged upward", [&] { editor().drag (knob, up); }));
     EXPECT_GT (view->value (sub), before[sub]);
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, HostParameters, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
-                          [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
+INSTANTIATE_TEST_SUITE_P (Formats, HostParameters, Kelo::Test::everyFormat(), Kelo::Test::formatName);
 } // namespace

@@ -174,5 +174,37 @@ TEST_P (HostedDialogs, ClosingTheEditorClosesItsDialogAndTheQuestionItAsked)
     openEditor();
 }
 
+TEST_P (HostedDialogs, ASaveThatFailsTellsTheUserInAWindowOfItsOwn)
+{
+    // A name near the system's limit: the file the save writes first, beside the preset's,
+    // cannot exist, so the save fails whatever the user's rights.
+    const auto name = juce::String::repeatedString ("n", 245);
+    removeSaved (name);
+
+    openPresetSaveDialog();
+    const auto dialog = waitForDialog();
+    ASSERT_TRUE (dialog.has_value());
+    enterName (*dialog, name);
+
+    // The dialog goes and a warning box of its own takes its place.
+    std::vector<juce::Rectangle<int>> shown;
+    ASSERT_TRUE (HostedPlugin::waitUntil ([&] {
+        shown = editor().otherWindowAreas();
+        return shown.size() == 1 && shown.front() != *dialog;
+    }, 5000)) << "no warning showed";
+    editor().settle (300);
+    const auto warning = editor().otherWindowAreas();
+    ASSERT_EQ (warning.size(), 1u);
+    EXPECT_TRUE (editor().saveScreenshot (artefact ("preset-save-failed"), warning.front()));
+    EXPECT_GT (Kelo::Test::pixelVariance (editor().screenshot (warning.front())), 100.0) << "the warning shows nothing";
+    EXPECT_TRUE (savedAs (name).isEmpty());
+
+    // Its one button, in the middle of its bottom edge, closes it.
+    const auto ok = juce::Point<double> (warning.front().getCentreX(), warning.front().getBottom() - 20.0);
+    const auto editorArea = editor().screenArea().toDouble();
+    editor().click ({ (ok.x - editorArea.getX()) / editorArea.getWidth(), (ok.y - editorArea.getY()) / editorArea.getHeight() });
+    EXPECT_TRUE (waitUntilDialogClosed()) << "the warning stayed";
+}
+
 INSTANTIATE_TEST_SUITE_P (Formats, HostedDialogs, Kelo::Test::everyFormat(), Kelo::Test::formatName);
 } // namespace
