@@ -19,6 +19,12 @@ struct MessageQueue
         message longer. Any thread but the audio thread. */
     bool post (const juce::MidiMessage& message)
     {
+        return post (message, [] {});
+    }
+
+    template <typename F>
+    bool post (const juce::MidiMessage& message, F&& beforePublishing)
+    {
         if (message.getRawDataSize() > 3)
             return false;
 
@@ -27,6 +33,7 @@ struct MessageQueue
         const bool accepted = queueCount < queueCapacity;
         if (accepted)
             queue[(size_t) queueCount++] = message;
+        beforePublishing();
 
         queueLock.store (false, std::memory_order_release);
         return accepted;

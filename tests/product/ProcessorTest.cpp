@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -254,6 +256,108 @@ TEST (ProductProcessor, TheMidiOutIsTheSameWithTheSynthesizerOnOrOff)
     EXPECT_EQ (withSynth, withoutSynth);
     EXPECT_GT (loud, 0.0f);
     EXPECT_EQ (silent, 0.0f);
+}
+
+/** A MIDI file of one chord, C E G, held over its two 4/4 bars: the player loops it. */
+juce::File heldChordFile()
+{
+    juce::MidiMessageSequence track;
+    for (const int note : { 60, 64, 67 })
+    {
+        track.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0.0);
+        track.addEvent (juce::MidiMessage::noteOff (1, note), 8 * 960.0);
+    }
+    track.updateMatchedPairs();
+
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (960);
+    file.addTrack (track);
+
+    auto path = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("held-chord.mid");
+    juce::FileOutputStream out (path);
+    out.setPosition (0);
+    out.truncate();
+    file.writeTo (out);
+    return path;
+}
+
+std::vector<int> noteOnSamples (const Events& events)
+{
+    std::vector<int> samples;
+    for (const auto& e : events)
+        if ((e.second[0] & 0xF0) == 0x90 && e.second[2] > 0)
+            samples.push_back (e.first);
+    return samples;
+}
+
+TEST (ProductProcessor, TheMidiFilePlayersChordSoundsAgainWhenItsDriveResumesMidChord)
+{
+    // The player holds C E G for eight beats and drives the default preset's eighth notes
+    // (12000 samples apart at 120 bpm). Mid-chord, after 110 blocks (beat 2.35), the drive
+    // stops for twenty blocks, one way or another, and resumes. From then on the chord is held
+    // again and the arpeggio goes on at once: a note-on at the resumption's first sample (the
+    // pattern's note that spans it), then every 12000 samples on the grid.
+    struct Case
+    {
+        const char* name;
+        std::function<void (Rig&, bool)> drive; // on or off
+        bool hostMovesOn;
+    };
+    const std::vector<Case> cases = {
+        { "the host pauses and resumes where it stopped",
+          [] (Rig& rig, bool on) { rig.host.playing = on; }, false },
+        { "the player is switched off and on while the host plays",
+          [] (Rig& rig, bool on) { rig.state().midiPlayer.active.store (on); }, true },
+        { "the player's play state stops and starts while the host plays",
+          [] (Rig& rig, bool on) { rig.state().midiPlayer.playing.store (on); }, true },
+    };
+
+    const auto chordFile = heldChordFile();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Rig rig;
+        auto& player = rig.state().midiPlayer;
+        ASSERT_TRUE (player.loadExternalFile (chordFile.getFullPathName()).wasOk());
+        player.active.store (true);
+
+        for (int i = 0; i < 110; ++i)
+            rig.block (blockSize);
+        ASSERT_EQ (rig.processor.getArpeggiator().getHeldNotes().size(), 3u);
+
+        c.drive (rig, false);
+        for (int i = 0; i < 20; ++i)
+        {
+            rig.block (blockSize);
+            if (! c.hostMovesOn)
+                rig.host.timeInSamples -= blockSize;
+        }
+        EXPECT_TRUE (rig.processor.getArpeggiator().getHeldNotes().empty()) << "the stop ends the chord";
+
+        c.drive (rig, true);
+        const int resumed = (int) rig.host.timeInSamples;
+        Events out;
+        for (int i = 0; i < 60; ++i)
+            for (auto& e : rig.block (blockSize))
+                out.push_back (e);
+
+        auto held = rig.processor.getArpeggiator().getHeldNotes();
+        std::sort (held.begin(), held.end());
+        EXPECT_EQ (held, (std::vector<int32_t> { 60, 64, 67 }));
+
+        // The song position at the resumption, in samples, gives the grid's phase.
+        const int song = c.hostMovesOn ? resumed : 110 * blockSize;
+        const int nextStep = resumed + (12000 - song % 12000);
+        const auto ons = noteOnSamples (out);
+        if (ons.empty())
+        {
+            ADD_FAILURE() << "silent after the resumption";
+            continue;
+        }
+        EXPECT_EQ (ons.front(), resumed);
+        EXPECT_NE (std::find (ons.begin(), ons.end(), nextStep), ons.end());
+    }
 }
 
 } // namespace
