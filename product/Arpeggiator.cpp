@@ -236,6 +236,11 @@ int Arpeggiator::processArpRange (int first, int end, const BlockTransport& tran
     }
     else
     {
+        // The tracker ends the player's notes as it switches off; the slot player forgets them,
+        // so that the notes under the play position sound again when the drive resumes.
+        if (playerTracker.isEnabled())
+            player.slotPlayer.stopDrive();
+
         playerTracker.process (rangeInput, false, false);
         liveTracker.process (rangeInput, true, false);
     }

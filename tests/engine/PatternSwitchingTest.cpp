@@ -157,7 +157,7 @@ TEST (PatternSwitching, OldPatternIsCutExactlyOnTheGridLine)
 {
     SwitchRig rig;
     rig.slots.slots[0] = noteSlot ({ note (0.0, 4.0, 50) });
-    rig.block ({ { 10, 1 } });
+    rig.block ({ { 100, 1 } });
     rig.runUntil (30000);
     // Beat 1 = sample 24000 lies in the block of 23552 at its sample 448.
     EXPECT_EQ (rig.log, (std::vector<Ev> { noteOn (50, 0), noteOff (50, 24000), noteOn (noteOf (1, 0), 24000) }));

@@ -78,6 +78,22 @@ TEST (SlotPlayer, TempoChangeMovesTheLaterNotesToTheNewTempo)
     EXPECT_EQ (log, expected);
 }
 
+TEST (SlotPlayer, ANoteAfterThePassesLastSampleSoundsOnTheWrapsSample)
+{
+    // At 110 bpm a beat is 26181.8 samples: the loop's end, beat 4, falls at sample 104727.27,
+    // so the wrap lands on 104728. A note without length at beat 3.999995 (sample 104727.14)
+    // lies after the pass's last sample: it sounds on the wrap's sample, the first at or after
+    // its beat, and the wrap ends it there before the next pass begins.
+    const auto log = playStream (noteSlot ({ note (0.0, 1.0, 60), note (3.999995, 0.0, 62) }), 110000, 512,
+                                 [] (int64_t start, Sequencer::TransportControl& tc) {
+                                     if (start == 0)
+                                         tc.bpm.setBpm (110.0f);
+                                 });
+
+    EXPECT_EQ (log, (std::vector<Ev> { noteOn (60, 0), noteOff (60, 26182), noteOn (62, 104728), noteOff (62, 104728),
+                                       noteOn (60, 104728) }));
+}
+
 namespace
 {
 struct NoteCase

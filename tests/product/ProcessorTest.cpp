@@ -292,72 +292,82 @@ std::vector<int> noteOnSamples (const Events& events)
 
 TEST (ProductProcessor, TheMidiFilePlayersChordSoundsAgainWhenItsDriveResumesMidChord)
 {
-    // The player holds C E G for eight beats and drives the default preset's eighth notes
-    // (12000 samples apart at 120 bpm). Mid-chord, after 110 blocks (beat 2.35), the drive
-    // stops for twenty blocks, one way or another, and resumes. From then on the chord is held
-    // again and the arpeggio goes on at once: a note-on at the resumption's first sample (the
-    // pattern's note that spans it), then every 12000 samples on the grid.
+    // The player holds C E G for eight beats. Mid-chord, after 110 blocks (beat 2.35), its
+    // drive stops for twenty blocks, one way or another, and resumes. The stop ends the chord;
+    // the resumption plays it again on its first sample, as after a jump. With the arpeggiator
+    // off the chord itself leaves the plug-in there; with it on, the default preset's eighth
+    // notes (12000 samples apart at 120 bpm) go on over it: from the resumption itself when
+    // the host paused (the pattern resumes the eighth that spans it, as after a jump), from
+    // the next eighth when only the player stopped (keys pressed mid-step wait for the step).
     struct Case
     {
         const char* name;
         std::function<void (Rig&, bool)> drive; // on or off
-        bool hostMovesOn;
+        bool hostPauses;
     };
     const std::vector<Case> cases = {
-        { "the host pauses and resumes where it stopped",
-          [] (Rig& rig, bool on) { rig.host.playing = on; }, false },
+        { "the host pauses and resumes where it stopped", [] (Rig& rig, bool on) { rig.host.playing = on; }, true },
         { "the player is switched off and on while the host plays",
-          [] (Rig& rig, bool on) { rig.state().midiPlayer.active.store (on); }, true },
+          [] (Rig& rig, bool on) { rig.state().midiPlayer.active.store (on); }, false },
         { "the player's play state stops and starts while the host plays",
-          [] (Rig& rig, bool on) { rig.state().midiPlayer.playing.store (on); }, true },
+          [] (Rig& rig, bool on) { rig.state().midiPlayer.playing.store (on); }, false },
     };
 
     const auto chordFile = heldChordFile();
 
     for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        Rig rig;
-        auto& player = rig.state().midiPlayer;
-        ASSERT_TRUE (player.loadExternalFile (chordFile.getFullPathName()).wasOk());
-        player.active.store (true);
-
-        for (int i = 0; i < 110; ++i)
-            rig.block (blockSize);
-        ASSERT_EQ (rig.processor.getArpeggiator().getHeldNotes().size(), 3u);
-
-        c.drive (rig, false);
-        for (int i = 0; i < 20; ++i)
+        for (const bool arpOn : { false, true })
         {
-            rig.block (blockSize);
-            if (! c.hostMovesOn)
-                rig.host.timeInSamples -= blockSize;
+            SCOPED_TRACE (testing::Message() << c.name << (arpOn ? ", arpeggiator on" : ", arpeggiator off"));
+            Rig rig;
+            auto& arpActive = rig.state().params.arpActive.get();
+            arpActive.setValueNotifyingHost (arpActive.convertTo0to1 (arpOn ? 1.0f : 0.0f));
+            auto& player = rig.state().midiPlayer;
+            ASSERT_TRUE (player.loadExternalFile (chordFile.getFullPathName()).wasOk());
+            player.active.store (true);
+
+            for (int i = 0; i < 110; ++i)
+                rig.block (blockSize);
+            ASSERT_EQ (rig.processor.getArpeggiator().getHeldNotes().size(), 3u);
+
+            c.drive (rig, false);
+            for (int i = 0; i < 20; ++i)
+            {
+                rig.block (blockSize);
+                if (c.hostPauses)
+                    rig.host.timeInSamples -= blockSize;
+            }
+            EXPECT_TRUE (rig.processor.getArpeggiator().getHeldNotes().empty()) << "the stop ends the chord";
+
+            c.drive (rig, true);
+            const int resumed = (int) rig.host.timeInSamples;
+            Events out = rig.block (blockSize);
+
+            auto held = rig.processor.getArpeggiator().getHeldNotes();
+            std::sort (held.begin(), held.end());
+            EXPECT_EQ (held, (std::vector<int32_t> { 60, 64, 67 })) << "the chord is held again at once";
+
+            for (int i = 1; i < 60; ++i)
+                for (auto& e : rig.block (blockSize))
+                    out.push_back (e);
+            const auto ons = noteOnSamples (out);
+
+            if (! arpOn)
+            {
+                EXPECT_EQ (ons, (std::vector<int> { resumed, resumed, resumed }));
+                continue;
+            }
+
+            // The grid's phase: the song stood still during a pause, and ran on otherwise.
+            const int song = c.hostPauses ? 110 * blockSize : resumed;
+            int step = resumed + (12000 - song % 12000) % 12000;
+            std::vector<int> expected;
+            if (c.hostPauses && step != resumed)
+                expected.push_back (resumed);
+            for (; step < resumed + 60 * blockSize; step += 12000)
+                expected.push_back (step);
+            EXPECT_EQ (ons, expected);
         }
-        EXPECT_TRUE (rig.processor.getArpeggiator().getHeldNotes().empty()) << "the stop ends the chord";
-
-        c.drive (rig, true);
-        const int resumed = (int) rig.host.timeInSamples;
-        Events out;
-        for (int i = 0; i < 60; ++i)
-            for (auto& e : rig.block (blockSize))
-                out.push_back (e);
-
-        auto held = rig.processor.getArpeggiator().getHeldNotes();
-        std::sort (held.begin(), held.end());
-        EXPECT_EQ (held, (std::vector<int32_t> { 60, 64, 67 }));
-
-        // The song position at the resumption, in samples, gives the grid's phase.
-        const int song = c.hostMovesOn ? resumed : 110 * blockSize;
-        const int nextStep = resumed + (12000 - song % 12000);
-        const auto ons = noteOnSamples (out);
-        if (ons.empty())
-        {
-            ADD_FAILURE() << "silent after the resumption";
-            continue;
-        }
-        EXPECT_EQ (ons.front(), resumed);
-        EXPECT_NE (std::find (ons.begin(), ons.end(), nextStep), ons.end());
-    }
 }
 
 } // namespace
