@@ -12,6 +12,8 @@
 
 namespace Kelo::Sequencer
 {
+struct LiveSlots;
+
 /** Plays the current pattern slot and switches patterns on the quantize grid.
 
     Its control slot holds nothing but one switch marker at beat 0 and loops once per grid
@@ -30,12 +32,6 @@ public:
 
     PatternController (const PatternController&) = delete;
     PatternController& operator= (const PatternController&) = delete;
-
-    /** Whether a message of the live-slot queue is consumed here. */
-    virtual bool handlesMessage (const juce::MidiMessage& message);
-    /** Acts on a consumed message at its sample (the range starts there). Does nothing here. */
-    virtual void handleMessage (const juce::MidiMessage& message, const Audio::BlockRange& range,
-                                const PlaybackSlots& slots);
 
     /** Host thread, while no block runs. */
     void prepare (double sampleRate, int maxBlockSize);
@@ -61,15 +57,18 @@ public:
     SlotPlayer slotPlayer;
 
 private:
+    /** Arms the requested switch for the next grid line, or makes it at once while the
+        transport is stopped. */
+    void applyRequest (LiveSlots& live, bool transportPlays, int32_t requested, int32_t numSlots) noexcept;
+    /** Renders the range without a pattern: what still sounds gets its note-off. */
+    void playNothing (const Audio::BlockRange& range);
     int renderCurrentSlot (const Audio::BlockRange& range, int from, int to, const PlaybackSlots& slots);
     void setGrid (double grid);
 
     /** Played when there is no slot to play (silence that still ends sounding notes). */
     PlaybackSlot noSlot;
-    juce::MidiBuffer scratch;
     Midi::BufferWriter outputWriter { output };
     Midi::BufferWriter slotOutputWriter { slotOutput };
-    Midi::BufferWriter scratchWriter { scratch };
 };
 
 } // namespace Kelo::Sequencer

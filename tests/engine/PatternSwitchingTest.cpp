@@ -300,20 +300,6 @@ TEST (Keyswitches, HandlersTakeTheirNoteOnAnyChannelAndOnlyNoteOnsSelect)
     EXPECT_EQ (Audio::Plugins::OrvexArp::keyswitchNoteFor (-1), 24);
 }
 
-TEST (LiveSlots, QueueHoldsTwoHundredShortMessagesInOrder)
-{
-    auto live = Sequencer::LiveSlots::create();
-    for (int i = 0; i < 201; ++i)
-        EXPECT_EQ (live->post (juce::MidiMessage::noteOn (1, i % 128, (juce::uint8) 64)), i < 200) << i;
-    EXPECT_FALSE (live->post (juce::MidiMessage::createSysExMessage ("\x01\x02", 2)));
-
-    std::vector<int> notes;
-    live->drain ([&notes] (const juce::MidiMessage& m) { notes.push_back (m.getNoteNumber()); });
-    ASSERT_EQ (notes.size(), 200u);
-    EXPECT_EQ (notes[199], 199 % 128);
-    EXPECT_TRUE (live->post (juce::MidiMessage::noteOn (1, 1, (juce::uint8) 64)));
-}
-
 TEST (SlotPublisher, AudioSideReadsADeepCopyTakenAtEachNotification)
 {
     Sequencer::PlaybackSlots state;
