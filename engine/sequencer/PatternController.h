@@ -20,7 +20,8 @@ struct LiveSlots;
     step, so the marker sits on every grid line of the transport's beat timeline; it fires
     only while a switch is armed (patternData not fired). At a fired marker the old pattern
     plays up to the grid line's sample and the new one starts from its beginning exactly
-    there.
+    there; a switch armed less than 0.001 beat after a line fires at once, the new pattern
+    entered in step with that line.
 
     Audio thread, apart from construction, prepare and destruction. Nothing here allocates
     or locks while rendering. */

@@ -232,7 +232,7 @@ void SlotPlayer::playRestOfPass (const Piece& piece)
     // end, sound on the wrap's sample, the first at or after their beat; the wrap ends them
     // there with the rest of the pass.
     for (const auto& e : piece.source->events)
-        if (e.enabled && e.time.start > coveredUntil)
+        if (e.enabled && e.time.start > coveredUntil && e.time.start < piece.loopLength)
             startNote (e, piece.first, e.time.getEnd());
 }
 
