@@ -258,8 +258,8 @@ TEST (ProductProcessor, TheMidiOutIsTheSameWithTheSynthesizerOnOrOff)
     EXPECT_EQ (silent, 0.0f);
 }
 
-/** A MIDI file of one chord, C E G, held over its two 4/4 bars: the player loops it. */
-juce::File heldChordFile()
+/** Writes a MIDI file of one chord, C E G, held over its two 4/4 bars: the player loops it. */
+void writeHeldChord (const juce::File& path)
 {
     juce::MidiMessageSequence track;
     for (const int note : { 60, 64, 67 })
@@ -273,12 +273,8 @@ juce::File heldChordFile()
     file.setTicksPerQuarterNote (960);
     file.addTrack (track);
 
-    auto path = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("held-chord.mid");
     juce::FileOutputStream out (path);
-    out.setPosition (0);
-    out.truncate();
     file.writeTo (out);
-    return path;
 }
 
 std::vector<int> noteOnSamples (const Events& events)
@@ -313,7 +309,8 @@ TEST (ProductProcessor, TheMidiFilePlayersChordSoundsAgainWhenItsDriveResumesMid
           [] (Rig& rig, bool on) { rig.state().midiPlayer.playing.store (on); }, false },
     };
 
-    const auto chordFile = heldChordFile();
+    const juce::TemporaryFile chordFile (".mid");
+    writeHeldChord (chordFile.getFile());
 
     for (const auto& c : cases)
         for (const bool arpOn : { false, true })
@@ -323,7 +320,7 @@ TEST (ProductProcessor, TheMidiFilePlayersChordSoundsAgainWhenItsDriveResumesMid
             auto& arpActive = rig.state().params.arpActive.get();
             arpActive.setValueNotifyingHost (arpActive.convertTo0to1 (arpOn ? 1.0f : 0.0f));
             auto& player = rig.state().midiPlayer;
-            ASSERT_TRUE (player.loadExternalFile (chordFile.getFullPathName()).wasOk());
+            ASSERT_TRUE (player.loadExternalFile (chordFile.getFile().getFullPathName()).wasOk());
             player.active.store (true);
 
             for (int i = 0; i < 110; ++i)
