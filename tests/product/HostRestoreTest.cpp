@@ -132,7 +132,7 @@ TEST (ProductHostRestore, ALibraryFileRestoredOverAUsersFileTakesTheLibraryBackA
 
     ProductProcessor user;
     auto& player = user.getTypedState().midiPlayer;
-    const auto file = writeMidiFile (Files::getDocumentsFolder().getChildFile ("Song.mid"));
+    const auto file = writeChordFile (Files::getDocumentsFolder().getChildFile ("Song.mid"));
     ASSERT_TRUE (player.loadExternalFile (file.getFullPathName()).wasOk());
 
     restore (user, blob);

@@ -50,7 +50,7 @@ inline nlohmann::json treeOf (State& state, ReflectorContext context)
 }
 
 /** A small MIDI file: a C major chord for one beat. */
-inline juce::File writeMidiFile (const juce::File& file)
+inline juce::File writeChordFile (const juce::File& file)
 {
     juce::MidiMessageSequence track;
     for (const int n : { 60, 64, 67 })

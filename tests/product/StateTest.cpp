@@ -191,7 +191,7 @@ TEST (ProductState, AnUndoSnapshotRoundTripsEverythingItCarries)
 
 TEST (ProductState, AUsersMidiFileSurvivesTheHostStateWithoutTheFileOnDisk)
 {
-    const auto file = writeMidiFile (Files::getDocumentsFolder().getChildFile ("Song.mid"));
+    const auto file = writeChordFile (Files::getDocumentsFolder().getChildFile ("Song.mid"));
     juce::MemoryBlock bytes;
     ASSERT_TRUE (file.loadFileAsData (bytes));
 
