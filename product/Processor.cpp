@@ -17,8 +17,20 @@ bool isNoteOrSustain (const juce::MidiMessageMetadata& m) noexcept
 }
 } // namespace
 
+juce::AudioProcessor::BusesProperties Processor::busesFor (WrapperType wrapper)
+{
+    // The input is never read (a block starts by clearing the buffer), and JUCE 7.0.5's VST 3
+    // wrapper copies the channel map of every input bus on every block, a heap allocation on
+    // the audio thread.
+    auto buses = getDefaultBuses();
+    if (wrapper == wrapperType_VST3)
+        buses.inputLayouts.clear();
+    return buses;
+}
+
 Processor::Processor()
-    : state (getTypedState()),
+    : Plugin::Processor<State> (busesFor (juce::PluginHostType::getPluginLoadedAs())),
+      state (getTypedState()),
       publisher (state.livePatterns.live.slots, state.livePatterns.live.broadcaster,
                  CallbackFunc ([this] { updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true)); })),
       preview (state.synthPreset.params, state.outputLevel)

@@ -33,6 +33,7 @@ namespace Kelo::Audio::Plugins::OrvexArp
 class Processor : public Plugin::Processor<State>
 {
 public:
+    /** Buses: see busesFor. */
     Processor();
     /** A restore still waiting for the message thread is dropped first. */
     ~Processor() override;
@@ -56,6 +57,9 @@ public:
     const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
 
 private:
+    /** One stereo output bus; one stereo input bus too, unless the wrapper is VST 3's. */
+    static BusesProperties busesFor (WrapperType wrapper);
+
     /** Plays samples [start, start + count) of the block: count is at most the prepared size.
         Appends the MIDI out to out at block positions. Audio thread. */
     void processRange (juce::AudioBuffer<float>& buffer, int start, int count, juce::MidiBuffer& out);
