@@ -1,6 +1,10 @@
 // The built plug-ins' blocks, run by the project's host as a host runs them, allocate nothing
 // on the thread that runs the block. Every kind of heap call counts (operator new, malloc,
 // calloc, realloc): JUCE's MIDI buffers grow through realloc, which operator new never sees.
+//
+// No system exclusive block here: JUCE's own hosting and its VST 3 wrapper copy such a message
+// into a heap-held juce::MidiMessage before the plug-in sees it. The processor's own handling
+// of one is pinned by the product's allocation test.
 #include "tests/frame/midi/alloc/AllocationCounter.h"
 #include "tests/plugin/support/HostedPlugin.h"
 
@@ -45,6 +49,12 @@ const std::vector<BlockKind>& blockKinds()
               midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, block % 128), 10);
               midi.addEvent (juce::MidiMessage::pitchWheel (1, (block * 97) % 16384), 100);
               midi.addEvent (juce::MidiMessage::controllerEvent (1, 64, block % 2 == 0 ? 127 : 0), 200);
+          } },
+        { "300 controllers",
+          [] (juce::MidiBuffer& midi, int block)
+          {
+              for (int i = 0; i < 300; ++i)
+                  midi.addEvent (juce::MidiMessage::controllerEvent (1, 1 + i % 100, (i + block) % 128), i);
           } },
         { "a keyswitch", [] (juce::MidiBuffer& midi, int block) { midi.addEvent (juce::MidiMessage::noteOn (1, 24 + 2 * (block % 3), (juce::uint8) 100), 0); } },
     };
