@@ -30,7 +30,8 @@ class Base : public SharedBase
     static_assert (std::is_base_of_v<StateBase, StateType>, "the state derives from StateBase");
 
 public:
-    Base() : ownedState (std::make_unique<StateType>()), typedState (ownedState.get())
+    explicit Base (const BusesProperties& buses = getDefaultBuses())
+        : SharedBase (buses), ownedState (std::make_unique<StateType>()), typedState (ownedState.get())
     {
         stateListener.callback = CallbackFunc ([this] { stateReloaded(); });
         ownedState->afterLoad.add (stateListener);
