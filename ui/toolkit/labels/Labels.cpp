@@ -168,16 +168,14 @@ void ParamValue::showTextEditor()
         return;
 
     auto* raw = editor.get();
-    const auto closeWith = [safe = juce::Component::SafePointer<ParamValue> (this), raw] (bool apply) {
-        return [safe, raw, apply] {
-            if (safe != nullptr)
-                safe->close (raw, apply);
-        };
+    // Return, Escape and a click elsewhere (focus loss) alike apply what was typed.
+    const auto commitThis = [safe = juce::Component::SafePointer<ParamValue> (this), raw] {
+        if (safe != nullptr)
+            safe->commit (raw);
     };
-    // Escape drops what was typed; Return and a click elsewhere (focus loss) apply it.
-    editor->onReturnKey = closeWith (true);
-    editor->onEscapeKey = closeWith (false);
-    editor->onFocusLost = closeWith (true);
+    editor->onReturnKey = commitThis;
+    editor->onEscapeKey = commitThis;
+    editor->onFocusLost = commitThis;
 
     editor->setText (getTextFunc (connector.getValue()), true);
     editor->selectAll();
@@ -188,9 +186,9 @@ void ParamValue::showTextEditor()
     onEditorShown();
 }
 
-void ParamValue::close (juce::TextEditor* editor, bool apply)
+void ParamValue::commit (juce::TextEditor* editor)
 {
-    // Only the open editor closes, once: taking it out below makes it lose focus too.
+    // Only the open editor commits, once: taking it out below makes it lose focus too.
     if (editor == nullptr || editorHolder.comp.get() != editor)
         return;
 
@@ -203,8 +201,7 @@ void ParamValue::close (juce::TextEditor* editor, bool apply)
     juce::MessageManager::callAsync ([retired] {});
 
     juce::Component::SafePointer<ParamValue> safe (this);
-    if (apply)
-        connector.setFromText (typed);
+    connector.setFromText (typed);
 
     if (safe == nullptr)
         return; // the value change rebuilt the panel that held this label

@@ -108,9 +108,9 @@ public:
     explicit ParamValue (const Parameters::Connector& connector);
     ~ParamValue() override;
 
-    /** Opens a text editor over the label (replacing one already open). Return and focus loss
-        (a click elsewhere) apply the typed text through the parameter's setFromText; Escape
-        closes the editor and leaves the value as it was. */
+    /** Opens a text editor over the label (replacing one already open). Return, Escape and
+        focus loss (a click elsewhere) all apply the typed text through the parameter's
+        setFromText and close the editor. */
     void showTextEditor();
 
     bool isEditorOpen() const { return editorHolder.comp != nullptr; }
@@ -127,8 +127,8 @@ public:
     Parameters::Connector connector;
 
 private:
-    /** Closes the open editor, applying its text first when `apply` is set. */
-    void close (juce::TextEditor* editor, bool apply);
+    /** Applies the open editor's text and closes it. */
+    void commit (juce::TextEditor* editor);
 
     std::unique_ptr<Parameters::Listener> listener;
 };

@@ -39,7 +39,7 @@ protected:
     juce::Point<double> elsewhere() const { return layout.point ({ "ArpEditing", "PianoRoll" }, 0.97, 0.97); }
 };
 
-TEST_P (HostedTypedEntry, TheTempoFieldTakesTypedDigitsReturnAndAClickElsewhereApplyEscapeCancels)
+TEST_P (HostedTypedEntry, TheTempoFieldTakesTypedDigitsAndReturnEscapeOrAClickElsewhereApplyThem)
 {
     // One after another in one editor, each starting from the tempo the one before left.
     struct Case
@@ -51,7 +51,7 @@ TEST_P (HostedTypedEntry, TheTempoFieldTakesTypedDigitsReturnAndAClickElsewhereA
     };
     const Case cases[] = {
         { "Return applies", "90", [] (auto& e, auto) { e.pressKey ("Return"); }, "90" },
-        { "Escape cancels", "75", [] (auto& e, auto) { e.pressKey ("Escape"); }, "90" },
+        { "Escape applies as Return does", "75", [] (auto& e, auto) { e.pressKey ("Escape"); }, "75" },
         { "a click elsewhere applies", "120", [] (auto& e, auto away) { e.click (away); }, "120" },
         { "a digit too many is refused", "1234", [] (auto& e, auto) { e.pressKey ("Return"); }, "123" },
     };
