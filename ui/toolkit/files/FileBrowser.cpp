@@ -30,8 +30,16 @@ using Delivery = std::function<void (const juce::FileChooser&, const juce::Array
 
 /** JUCE's own dialog (where the system has none) as a window of its own, over the editor that
     opened it: inside the editor it would be clipped by the editor's bounds, and a plug-in's
-    editor can be smaller than the dialog. Closed as cancelled when that editor goes. */
-class DialogWindow : private juce::ComponentListener
+    editor can be smaller than the dialog. Closed as cancelled when that editor goes.
+
+    A text box clicked in it keeps the keyboard focus: when the click also gave the dialog's window
+    the windowing system's focus back (after the user had been in the host), JUCE hands the focus
+    to the component that had it when the window lost it, without telling the box, and the typed
+    name would go there. */
+class DialogWindow : private juce::ComponentListener,
+                     private juce::MouseListener,
+                     private juce::KeyListener,
+                     private juce::FocusChangeListener
 {
 public:
     DialogWindow (juce::Component& dialog, juce::Component* over) : box (&dialog), editor (over)
@@ -39,10 +47,20 @@ public:
         placeOver (dialog, over);
         if (editor != nullptr)
             editor->addComponentListener (this);
+
+        dialog.addMouseListener (this, true);
+        dialog.addKeyListener (this);
+        juce::Desktop::getInstance().addFocusChangeListener (this);
     }
 
     ~DialogWindow() override
     {
+        juce::Desktop::getInstance().removeFocusChangeListener (this);
+        if (box != nullptr)
+        {
+            box->removeKeyListener (this);
+            box->removeMouseListener (this);
+        }
         if (editor != nullptr)
             editor->removeComponentListener (this);
     }
@@ -69,6 +87,41 @@ public:
     }
 
 private:
+    //==============================================================================
+    void mouseDown (const juce::MouseEvent&) override { clickedBox = nullptr; }
+
+    void mouseUp (const juce::MouseEvent& event) override
+    {
+        auto* text = dynamic_cast<juce::TextEditor*> (event.eventComponent);
+        if (text == nullptr && event.eventComponent != nullptr)
+            text = event.eventComponent->findParentComponentOfClass<juce::TextEditor>();
+        if (text == nullptr || text->isReadOnly() || ! text->isShowing())
+            return;
+
+        clickedBox = text;
+        takeBackFocus();
+    }
+
+    /** A key that reached the dialog itself (Tab, say) may move the focus on purpose. */
+    bool keyPressed (const juce::KeyPress&, juce::Component*) override
+    {
+        clickedBox = nullptr;
+        return false;
+    }
+
+    void globalFocusChanged (juce::Component* focused) override
+    {
+        if (focused != nullptr)
+            takeBackFocus();
+    }
+
+    void takeBackFocus()
+    {
+        auto* peer = clickedBox != nullptr ? clickedBox->getPeer() : nullptr;
+        if (peer != nullptr && peer->isFocused() && clickedBox->isShowing() && ! clickedBox->hasKeyboardFocus (true))
+            clickedBox->grabKeyboardFocus();
+    }
+
     void componentBeingDeleted (juce::Component& c) override
     {
         c.removeComponentListener (this);
@@ -95,6 +148,7 @@ private:
 
     juce::Component::SafePointer<juce::Component> box;
     juce::Component* editor;
+    juce::Component::SafePointer<juce::TextEditor> clickedBox;
 };
 
 void launch (ChooserRequest request, Delivery deliver)

@@ -15,6 +15,8 @@
 
 namespace Kelo::GUI
 {
+class TypedEntryFocus;
+
 /** Draws one line of text whose height is relativeHeight times the reference height
     (Utils::getReferenceBounds), centred vertically in the component, justified across its
     width and clipped at its sides (never shortened). Leaves that font set on g. */
@@ -92,11 +94,18 @@ public:
 
     void visibilityChanged() override;
     void paint (juce::Graphics&) override {}
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+
+    /** Whether JUCE last told the editor that it gained the focus rather than lost it: JUCE can
+        move the focus elsewhere without telling (see TypedEntryFocus). */
+    bool toldFocused() const { return told; }
 
     juce::Colour textColour { juce::Colours::white };
 
 private:
     LnFController controller { *this };
+    bool told = false;
 };
 
 namespace Labels
@@ -131,6 +140,7 @@ private:
     void commit (juce::TextEditor* editor);
 
     std::unique_ptr<Parameters::Listener> listener;
+    std::unique_ptr<TypedEntryFocus> entryFocus;
 };
 } // namespace Labels
 
