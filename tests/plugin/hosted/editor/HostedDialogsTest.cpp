@@ -140,6 +140,10 @@ void HostedDialogs::typeANameIntoThePresetSaveDialog (const juce::String& screen
 
     EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return ! savedAs ("Typed by keys").isEmpty(); }, 5000))
         << "no preset file of that name was saved";
+    // Typed without the extension, saved with it: the preset menu lists only such files.
+    const auto saved = savedAs ("Typed by keys");
+    ASSERT_EQ (saved.size(), 1);
+    EXPECT_EQ (saved[0].getFileName(), "Typed by keys.json");
     EXPECT_TRUE (waitUntilDialogClosed());
 }
 
