@@ -76,6 +76,11 @@ protected:
     {
         return HostedPlugin::waitUntil ([&] { return editor().otherWindowAreas().empty(); }, 5000);
     }
+
+    /** Saves a preset through "Save to File", its name typed into the dialog's name box; with
+        `hostKeepsFocus`, the host keeps the X input focus on its own window meanwhile (see
+        HostedEditor::keepFocusInHost), the dialog a window of its own beside it. */
+    void typeANameIntoThePresetSaveDialog (const juce::String& screenshot, bool hostKeepsFocus);
 };
 
 TEST_P (HostedDialogs, EveryDialogOpensWhollyOnTheScreenCentredOverTheEditorAtTheDefaultAndTheMinimumSize)
@@ -120,18 +125,36 @@ TEST_P (HostedDialogs, EveryDialogOpensWhollyOnTheScreenCentredOverTheEditorAtTh
     }
 }
 
-TEST_P (HostedDialogs, ThePresetSaveDialogsNameBoxTakesTypedText)
+void HostedDialogs::typeANameIntoThePresetSaveDialog (const juce::String& screenshot, bool hostKeepsFocus)
 {
     removeSaved ("Typed by keys");
 
     openPresetSaveDialog();
     const auto area = waitForDialog();
     ASSERT_TRUE (area.has_value());
-    enterName (*area, "Typed by keys", "preset-save-name-typed");
+    // From here on: the menu that opened the dialog took its keys in a window of its own, which
+    // such a host does not pass keys to (its users click the menu).
+    if (hostKeepsFocus)
+        editor().keepFocusInHost();
+    enterName (*area, "Typed by keys", screenshot);
 
     EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return ! savedAs ("Typed by keys").isEmpty(); }, 5000))
         << "no preset file of that name was saved";
+    // Typed without the extension, saved with it: the preset menu lists only such files.
+    const auto saved = savedAs ("Typed by keys");
+    ASSERT_EQ (saved.size(), 1);
+    EXPECT_EQ (saved[0].getFileName(), "Typed by keys.json");
     EXPECT_TRUE (waitUntilDialogClosed());
+}
+
+TEST_P (HostedDialogs, ThePresetSaveDialogsNameBoxTakesTypedText)
+{
+    typeANameIntoThePresetSaveDialog ("preset-save-name-typed", false);
+}
+
+TEST_P (HostedDialogs, ThePresetSaveDialogsNameBoxTakesTypedTextInAHostThatKeepsTheFocusOnItsWindow)
+{
+    typeANameIntoThePresetSaveDialog ("focus-kept-preset-save-name-typed", true);
 }
 
 TEST_P (HostedDialogs, ClosingTheEditorClosesItsDialog)
