@@ -217,7 +217,7 @@ TEST (ProductState, AUsersMidiFileSurvivesTheHostStateWithoutTheFileOnDisk)
 
 TEST (ProductState, AHostStateWhosePlayerFileHoldsANoteAbove127RestoresNoneOfItsNotes)
 {
-    const auto song = writeMidiFile (Files::getDocumentsFolder().getChildFile ("Song.mid"));
+    const auto song = writeChordFile (Files::getDocumentsFolder().getChildFile ("Song.mid"));
     ProductProcessor a;
     ASSERT_TRUE (a.getTypedState().midiPlayer.loadExternalFile (song.getFullPathName()).wasOk());
     juce::MemoryBlock saved;
