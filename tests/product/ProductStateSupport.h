@@ -3,6 +3,7 @@
 #include "core/json/Json.h"
 #include "product/State.h"
 #include "frame/undo/Undo.h"
+#include "tests/support/MidiFiles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -47,27 +48,6 @@ inline nlohmann::json treeOf (State& state, ReflectorContext context)
     auto json = state.toJson (context);
     json.erase ("id");
     return json;
-}
-
-/** A small MIDI file: a C major chord for one beat. */
-inline juce::File writeChordFile (const juce::File& file)
-{
-    juce::MidiMessageSequence track;
-    for (const int n : { 60, 64, 67 })
-    {
-        track.addEvent (juce::MidiMessage::noteOn (1, n, (juce::uint8) 100), 0.0);
-        track.addEvent (juce::MidiMessage::noteOff (1, n), 480.0);
-    }
-    track.updateMatchedPairs();
-
-    juce::MidiFile midi;
-    midi.setTicksPerQuarterNote (480);
-    midi.addTrack (track);
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    midi.writeTo (out);
-    return file;
 }
 
 } // namespace Kelo::Test
