@@ -379,7 +379,7 @@ bool Voice::renderSource (juce::AudioBuffer<float>& output)
 
             auto& osc = oscillators[j];
             const auto& settings = unisonFor (osc, p);
-            const auto* table = library->tableAt (indexOf (p.type.get()));
+            const auto* table = library->tableAt (p.type.get().getTableIndex());
 
             if (addOscillatorDirect (osc, settings, table, valueOf (p.volume), output, n))
                 continue;
