@@ -2,6 +2,11 @@
 
 #include "ui/toolkit/widgets/Widget.h"
 
+#include "core/Singleton.h"
+
+#include <map>
+#include <utility>
+
 namespace Kelo::GUI
 {
 namespace Helpers
@@ -44,16 +49,51 @@ ScopedWarningSink::~ScopedWarningSink()
 
 namespace
 {
+/** The embedded pictures, decoded or parsed once per process and kept: every editor of every
+    instance shows the same ones, and an editor opened again finds them ready (JUCE's own image
+    cache lets go of a picture a few seconds after nobody shows it). Keyed by the bytes'
+    address: embedded files live as long as the module. Message thread. */
+class PictureCache
+{
+public:
+    static PictureCache& get() { return *Singleton::get<PictureCache>(); }
+
+    juce::Image decoded (const Binaries::BinaryInfo& info)
+    {
+        auto& slot = images[keyOf (info)];
+        if (! slot.isValid())
+            slot = juce::ImageCache::getFromMemory (info.data, info.size);
+        return slot;
+    }
+
+    /** Null for bytes that hold no drawing. A drawing is only ever drawn, never changed or
+        shown as a component, so the editors share it. */
+    std::shared_ptr<juce::Drawable> drawing (const Binaries::BinaryInfo& info)
+    {
+        const auto key = keyOf (info);
+        if (const auto found = drawings.find (key); found != drawings.end())
+            return found->second;
+
+        std::shared_ptr<juce::Drawable> parsed;
+        if (auto xml = juce::parseXML (juce::String::createStringFromData (info.data, info.size)))
+            parsed = juce::Drawable::createFromSVG (*xml);
+
+        return drawings[key] = parsed;
+    }
+
+private:
+    using Key = std::pair<const char*, int>;
+    static Key keyOf (const Binaries::BinaryInfo& info) { return { info.data, info.size }; }
+
+    std::map<Key, juce::Image> images;
+    std::map<Key, std::shared_ptr<juce::Drawable>> drawings;
+};
+
 juce::Image decode (const Binaries::BinaryInfo& info)
 {
     if (info.data == nullptr || info.size <= 0)
         return {};
-    return juce::ImageCache::getFromMemory (info.data, info.size);
-}
-
-juce::String toText (const Binaries::BinaryInfo& info)
-{
-    return juce::String::createStringFromData (info.data, info.size);
+    return PictureCache::get().decoded (info);
 }
 } // namespace
 
@@ -149,11 +189,10 @@ SVGImage::~SVGImage()
 
 bool SVGImage::loadFromResource (const Binaries::BinaryInfo& info)
 {
-    auto xml = juce::parseXML (toText (info));
-    if (xml == nullptr)
+    if (info.data == nullptr || info.size <= 0)
         return false;
 
-    auto parsed = juce::Drawable::createFromSVG (*xml);
+    auto parsed = PictureCache::get().drawing (info);
     if (parsed == nullptr)
         return false;
 

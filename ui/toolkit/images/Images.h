@@ -8,7 +8,8 @@
 #include <functional>
 #include <memory>
 
-// Message thread only. The pictures load in the constructors and never again.
+// Message thread only. The pictures load in the constructors and never again; each embedded
+// file is decoded or parsed once per process and shared.
 
 namespace Kelo::GUI
 {
@@ -68,7 +69,8 @@ public:
     juce::AffineTransform transform;
 };
 
-/** A vector picture of the registry, buffered to an image so repaints copy pixels. */
+/** A vector picture of the registry, buffered to an image so repaints copy pixels. The drawing
+    is parsed once per process (see the picture cache in Images.cpp). */
 class SVGImage : public juce::Component
 {
 public:
@@ -87,7 +89,8 @@ public:
     SVGPainter* getPainter() const { return dynamic_cast<SVGPainter*> (painterHolder.comp.get()); }
 
     int placement = juce::RectanglePlacement::stretchToFit;
-    std::unique_ptr<juce::Drawable> drawable;
+    /** Shared with every other picture of the same file in the process; only drawn. */
+    std::shared_ptr<juce::Drawable> drawable;
     // After the drawable: destroyed first, as the painter only points at the drawable.
     OptionalComp painterHolder;
 
