@@ -161,7 +161,7 @@ const std::vector<Shown> shownPictures {
     // Synth page: oscillator level slider (235 x 37.5): "SliderBack" and a tenth of "SliderHandle".
     { "HorizSliderBack.svg", 105.75, 15 },
     { "HorizSliderHandle.svg", 11.75, 26.25 },
-    // Delay panel (194.1 x 246.75): "DelaySync" in "FilterModule" units.
+    // Delay panel (194.1 x 246.75): "DelaySync", 129 x 40 of its 413 x 330 units.
     { "DelayTimeModeFree.svg", 60.7, 29.9 },
     { "DelayTimeModeSync.svg", 60.7, 29.9 },
     { "DelayTimeModeHoverFree.svg", 60.7, 29.9 },

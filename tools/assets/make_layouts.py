@@ -7,9 +7,10 @@ below and commit the changed JSON files with it.
 
 Layout entries are (name, parent, x, y, width, height), each rectangle in the units of its
 parent entry; "Plugin" (1000 x 1000) is the one root. All six layout files load into one table,
-so a parent may live in another file. No entry carries a "placement" word: every child fills
-its rectangle. Some rectangles lie outside their parent on purpose (x or y 2000): those parts are
-kept out of view.
+so a parent may live in another file. A rectangle is applied to the component that places it,
+whatever its parent says: give an entry that component's entry as its parent, or its numbers
+mislead. No entry carries a "placement" word: every child fills its rectangle. Some rectangles
+lie outside their parent on purpose (x or y 2000): those parts are kept out of view.
 """
 
 import json
@@ -231,8 +232,8 @@ LAYOUTS = {
         ("ReleaseValue", "ADSRModule", 171, 292, 20, 15),
         ("FilterFill", "BottomModuleHolder", 20, 4, 990, 323),
         ("CutoffLabel", "FilterModule", 130, 65, 140, 50),
-        ("ResoLabel", "SoundModule", 140, 375, 300, 50),
-        ("KeyTrackLabel", "SoundModule", 80, 580, 500, 50),
+        ("ResoLabel", "FilterModule", 95, 165, 205, 22),
+        ("KeyTrackLabel", "FilterModule", 54, 255, 341, 22),
         ("Cutoff", "FilterModule", -20, 25, 220, 135),
         ("Resonance", "FilterModule", -20, 115, 220, 135),
         ("KeyTrack", "FilterModule", -20, 205, 220, 135),
@@ -243,11 +244,11 @@ LAYOUTS = {
         ("TimeWidget", "DelayModule", 0, -5, 500, 350),
         ("DelayMix", "DelayModule", 0, 25, 220, 135),
         ("DelayFeedback", "DelayModule", 0, 115, 220, 135),
-        ("DelaySync", "FilterModule", 195, 245, 100, 40),
+        ("DelaySync", "DelayModule", 252, 245, 129, 40),
         ("DelayFeedbackLabel", "DelayModule", 200, 160, 140, 30),
         ("DelayMixLabel", "DelayModule", 170, 70, 140, 30),
-        ("DelayMixValue", "FilterModule", 245, 240, 30, 15),
-        ("DelayFBValue", "FilterModule", 245, 262, 30, 15),
+        ("DelayMixValue", "DelayModule", 316, 240, 39, 15),
+        ("DelayFBValue", "DelayModule", 316, 262, 39, 15),
         ("DelayTimeValue", "DelayModule", 100, 210, 140, 90),
         ("DelayTime", "DelayModule", 0, 200, 185, 125),
     ],

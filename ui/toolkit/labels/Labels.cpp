@@ -168,13 +168,16 @@ void ParamValue::showTextEditor()
         return;
 
     auto* raw = editor.get();
-    const auto commitThis = [safe = juce::Component::SafePointer<ParamValue> (this), raw] {
-        if (safe != nullptr)
-            safe->commit (raw);
+    const auto closeWith = [safe = juce::Component::SafePointer<ParamValue> (this), raw] (bool apply) {
+        return [safe, raw, apply] {
+            if (safe != nullptr)
+                safe->close (raw, apply);
+        };
     };
-    editor->onReturnKey = commitThis;
-    editor->onEscapeKey = commitThis;
-    editor->onFocusLost = commitThis;
+    // Escape drops what was typed; Return and a click elsewhere (focus loss) apply it.
+    editor->onReturnKey = closeWith (true);
+    editor->onEscapeKey = closeWith (false);
+    editor->onFocusLost = closeWith (true);
 
     editor->setText (getTextFunc (connector.getValue()), true);
     editor->selectAll();
@@ -185,22 +188,23 @@ void ParamValue::showTextEditor()
     onEditorShown();
 }
 
-void ParamValue::commit (juce::TextEditor* editor)
+void ParamValue::close (juce::TextEditor* editor, bool apply)
 {
-    // Only the open editor commits, once: taking it out below makes it lose focus too.
+    // Only the open editor closes, once: taking it out below makes it lose focus too.
     if (editor == nullptr || editorHolder.comp.get() != editor)
         return;
 
     const auto typed = editor->getText();
 
-    // The editor is running this commit from its own callback, and the value change may
-    // delete this label: take the editor out now and delete it once the callback returned.
+    // The editor is running this from its own callback, and the value change may delete this
+    // label: take the editor out now and delete it once the callback returned.
     std::shared_ptr<juce::Component> retired (editorHolder.comp.release());
     editorHolder.removeChildComponent (retired.get());
     juce::MessageManager::callAsync ([retired] {});
 
     juce::Component::SafePointer<ParamValue> safe (this);
-    connector.setFromText (typed);
+    if (apply)
+        connector.setFromText (typed);
 
     if (safe == nullptr)
         return; // the value change rebuilt the panel that held this label

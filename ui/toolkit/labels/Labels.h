@@ -108,8 +108,9 @@ public:
     explicit ParamValue (const Parameters::Connector& connector);
     ~ParamValue() override;
 
-    /** Opens a text editor over the label (replacing one already open). Return, Escape and
-        focus loss all apply the typed text through the parameter's setFromText. */
+    /** Opens a text editor over the label (replacing one already open). Return and focus loss
+        (a click elsewhere) apply the typed text through the parameter's setFromText; Escape
+        closes the editor and leaves the value as it was. */
     void showTextEditor();
 
     bool isEditorOpen() const { return editorHolder.comp != nullptr; }
@@ -126,7 +127,8 @@ public:
     Parameters::Connector connector;
 
 private:
-    void commit (juce::TextEditor* editor);
+    /** Closes the open editor, applying its text first when `apply` is set. */
+    void close (juce::TextEditor* editor, bool apply);
 
     std::unique_ptr<Parameters::Listener> listener;
 };

@@ -257,3 +257,109 @@ TEST_F (SoundPageFixture, ThePictureFollowsTheSoundAndTheModeAndARebuiltPageLook
     runMessageLoopFor (40);
     EXPECT_TRUE (samePicture (picture(), edited));
 }
+
+TEST_F (SoundPageFixture, EachPanelDrawsItsBackgroundFirstAndItsControlsOverIt)
+{
+    // The backs are dark gradients laid over the whole panel: anything added before one is
+    // drawn under it, dimmed. Children as each panel stacks them, lowest first.
+    auto& page = showAmpFxPage();
+    runMessageLoopFor (30); // the delay builds its time control from the mode
+    auto& adsr = page.adsr;
+    auto& filter = page.filter;
+    auto& delay = page.delay;
+
+    struct Case
+    {
+        const char* panel;
+        juce::Component& parent;
+        std::vector<juce::Component*> lowestFirst;
+    };
+    const Case cases[] = {
+        { "envelope", adsr,
+          { &adsr.back, &adsr.attack, &adsr.decay, &adsr.sustain, &adsr.release, &adsr.attackCaption, &adsr.decayCaption,
+            &adsr.sustainCaption, &adsr.releaseCaption } },
+        { "filter", filter,
+          { &filter.back, &filter.cutoffCaption, &filter.resonanceCaption, &filter.keyTrackingCaption, &filter.cutoff,
+            &filter.resonance, &filter.keyTracking } },
+        { "delay", delay,
+          { &delay.back, &delay.timeSlot, &delay.mix, &delay.feedback, &delay.sync, &delay.feedbackCaption,
+            &delay.mixCaption } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.panel);
+        std::vector<juce::Component*> children;
+        for (auto* child : c.parent.getChildren())
+            children.push_back (child);
+        EXPECT_EQ (children, c.lowestFirst);
+    }
+
+    // A new time control after a change of mode goes into the same slot, still over the back.
+    juce::Component::SafePointer<DelayTime> before (delay.getDelayTime());
+    setMode (synth().delay, 1);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return before == nullptr && delay.getDelayTime() != nullptr; }));
+    EXPECT_GT (delay.getIndexOfChildComponent (&delay.timeSlot), delay.getIndexOfChildComponent (&delay.back));
+    EXPECT_EQ (delay.getDelayTime()->getParentComponent(), &delay.timeSlot);
+}
+
+TEST_F (SoundPageFixture, EntriesAreMeasuredInThePanelThatPlacesThemAndShowWhereTheyAlwaysDid)
+{
+    // A rectangle is given in its parent entry's units but applied to whatever component places
+    // it: an entry whose parent is another panel reads as if it were in that one. Each case:
+    // the entry, the panel that places it, and where it shows as fractions of that panel (of
+    // the editor for a value tooltip, which opens in the editor's popup layer), worked out from
+    // the rectangles it always had.
+    auto& page = showAmpFxPage();
+    runMessageLoopFor (30);
+    auto& filter = page.filter;
+    auto& delay = page.delay;
+
+    struct Case
+    {
+        const char* entry;
+        const char* panelEntry;
+        juce::Component& panel;
+        juce::Component* placed; // null for a tooltip
+        juce::Rectangle<double> shown;
+    };
+    const Case cases[] = {
+        // Formerly in the sound module's 470 x 750 units.
+        { "ResoLabel", "FilterModule", filter, &filter.resonanceCaption, { 140 / 470.0, 375 / 750.0, 300 / 470.0, 50 / 750.0 } },
+        { "KeyTrackLabel", "FilterModule", filter, &filter.keyTrackingCaption, { 80 / 470.0, 580 / 750.0, 500 / 470.0, 50 / 750.0 } },
+        // Formerly in the filter panel's 320 x 330 units.
+        { "DelaySync", "DelayModule", delay, &delay.sync, { 195 / 320.0, 245 / 330.0, 100 / 320.0, 40 / 330.0 } },
+        { "DelayMixValue", "DelayModule", delay, nullptr, { 245 / 320.0, 240 / 330.0, 30 / 320.0, 15 / 330.0 } },
+        { "DelayFBValue", "DelayModule", delay, nullptr, { 245 / 320.0, 262 / 330.0, 30 / 320.0, 15 / 330.0 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.entry);
+        const auto& e = editor().getScheme().getDims (c.entry);
+        EXPECT_EQ (e.parent, c.panelEntry);
+
+        // Layout units are whole numbers, so a rectangle moved into other units lands within
+        // half a unit: less than half a pixel at the largest window.
+        juce::Rectangle<float> actual, expected;
+        if (c.placed != nullptr)
+        {
+            actual = areaIn (editor(), *c.placed);
+            const auto panel = areaIn (editor(), c.panel);
+            expected = { panel.getX() + (float) c.shown.getX() * panel.getWidth(), panel.getY() + (float) c.shown.getY() * panel.getHeight(),
+                         (float) c.shown.getWidth() * panel.getWidth(), (float) c.shown.getHeight() * panel.getHeight() };
+        }
+        else
+        {
+            const auto whole = editor().getLocalBounds().toFloat();
+            actual = { e.relX.getFraction() * whole.getWidth(), e.relY.getFraction() * whole.getHeight(),
+                       e.relWidth.getFraction() * whole.getWidth(), e.relHeight.getFraction() * whole.getHeight() };
+            expected = { (float) c.shown.getX() * whole.getWidth(), (float) c.shown.getY() * whole.getHeight(),
+                         (float) c.shown.getWidth() * whole.getWidth(), (float) c.shown.getHeight() * whole.getHeight() };
+        }
+        EXPECT_NEAR (actual.getX(), expected.getX(), 0.5f);
+        EXPECT_NEAR (actual.getY(), expected.getY(), 0.5f);
+        EXPECT_NEAR (actual.getRight(), expected.getRight(), 0.5f);
+        EXPECT_NEAR (actual.getBottom(), expected.getBottom(), 0.5f);
+    }
+}
