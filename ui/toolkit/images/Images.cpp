@@ -4,6 +4,7 @@
 
 #include "core/Singleton.h"
 
+#include <future>
 #include <map>
 #include <utility>
 
@@ -60,10 +61,33 @@ public:
 
     juce::Image decoded (const Binaries::BinaryInfo& info)
     {
-        auto& slot = images[keyOf (info)];
+        const auto key = keyOf (info);
+        auto& slot = images[key];
+
+        if (const auto started = pending.find (key); started != pending.end())
+        {
+            auto result = std::move (started->second);
+            pending.erase (started);
+            slot = result.get();
+        }
+
         if (! slot.isValid())
             slot = juce::ImageCache::getFromMemory (info.data, info.size);
         return slot;
+    }
+
+    /** Decodes on a thread of its own what no one decoded or started yet. The thread only
+        reads the embedded bytes and makes a new image; the result is taken on this thread. */
+    void decodeAhead (const Binaries::BinaryInfo& info)
+    {
+        const auto key = keyOf (info);
+        if (pending.count (key) != 0)
+            return;
+        if (const auto found = images.find (key); found != images.end() && found->second.isValid())
+            return;
+
+        pending[key] = std::async (std::launch::async,
+                                   [data = info.data, size = info.size] { return juce::ImageFileFormat::loadFrom (data, (size_t) size); });
     }
 
     /** Null for bytes that hold no drawing. A drawing is only ever drawn, never changed or
@@ -86,6 +110,9 @@ private:
     static Key keyOf (const Binaries::BinaryInfo& info) { return { info.data, info.size }; }
 
     std::map<Key, juce::Image> images;
+    // Started by decodeAhead and not taken yet; a future still running when the cache goes is
+    // waited for by its destructor, so no thread outlives the cache.
+    std::map<Key, std::future<juce::Image>> pending;
     std::map<Key, std::shared_ptr<juce::Drawable>> drawings;
 };
 
@@ -96,6 +123,17 @@ juce::Image decode (const Binaries::BinaryInfo& info)
     return PictureCache::get().decoded (info);
 }
 } // namespace
+
+//==============================================================================
+DecodeAhead::DecodeAhead (std::initializer_list<const char*> names, const juce::String& group)
+{
+    for (const auto* name : names)
+    {
+        const auto info = Binaries::getResource (name, group);
+        if (info.data != nullptr && info.size > 0)
+            PictureCache::get().decodeAhead (info);
+    }
+}
 
 //==============================================================================
 ImageComponent::ImageComponent (const juce::String& resourceName, const juce::String& group)

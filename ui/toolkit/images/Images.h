@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 // Message thread only. The pictures load in the constructors and never again; each embedded
@@ -36,6 +37,17 @@ private:
     WarningSink previous;
 };
 } // namespace Helpers
+
+/** Starts decoding the named raster pictures on threads of their own, for components about to
+    be made: an ImageComponent of the same file then takes that result (waiting for it if need
+    be) instead of decoding the file itself, so large pictures decode side by side. Pictures
+    already decoded, or not in the registry, are left alone; a missing one still warns when its
+    component is made. Name only pictures that are shown: each one stays decoded for the
+    process. Message thread. */
+struct DecodeAhead
+{
+    explicit DecodeAhead (std::initializer_list<const char*> names, const juce::String& group = "BinaryData");
+};
 
 /** A raster picture of the registry, drawn into the component with its placement. */
 class ImageComponent : public juce::Component, public juce::SettableTooltipClient
