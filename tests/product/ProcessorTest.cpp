@@ -175,6 +175,70 @@ TEST (ProductProcessor, AnArmedLearnerCapturesTheNextNoteAndKeyswitchesWaitUntil
     EXPECT_EQ (passed, (Events { { 10, { 0xB0, 1, 64 } }, { 20, { 0xE0, 100, 0 } } }));
 }
 
+TEST (ProductProcessor, OfTheHostsMidiOnlyCompleteThreeByteChannelMessagesGoOn)
+{
+    // Messages other than notes bypass the arpeggiator, so what the copy kept leaves the block.
+    const std::vector<juce::uint8> sysex { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 };
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::uint8> bytes;
+        bool kept;
+    };
+    const Case cases[] {
+        { "a controller", { 0xB3, 7, 100 }, true },
+        { "a pitch bend", { 0xE0, 0, 64 }, true },
+        { "poly aftertouch", { 0xA0, 60, 30 }, true },
+        { "a program change", { 0xC0, 5 }, false },
+        { "channel pressure", { 0xD0, 40 }, false },
+        { "a system exclusive message", sysex, false },
+        { "a song position (three bytes, not a channel message)", { 0xF2, 1, 2 }, false },
+        { "a controller with a data byte above 127", { 0xB0, 7, 0xFF }, false },
+        { "a clock tick", { 0xF8 }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        juce::MidiBuffer midi;
+        midi.addEvent (c.bytes.data(), (int) c.bytes.size(), 100);
+        const auto out = rig.block (blockSize, midi);
+
+        auto expected = c.bytes;
+        expected[0] = (juce::uint8) (expected[0] & 0xF0); // on the first channel
+        const Events kept { { 100, expected } };
+        EXPECT_EQ (out, c.kept ? kept : Events {}) << c.what;
+    }
+}
+
+TEST (ProductProcessor, ABlockDenserThanItsReserveKeepsTheNoteOffsAndTheLatestControllers)
+{
+    Rig rig;
+    rig.block (blockSize, chord (0));
+    ASSERT_EQ (rig.processor.getArpeggiator().getHeldNotes().size(), 4u);
+
+    // A controller sweep of 300 steps, then the chord let go at the end of the same block: far
+    // more than the 167 messages a block's reserve holds.
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 300; ++i)
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, i % 128), i);
+    for (const int note : { 60, 64, 67, 71 })
+        midi.addEvent (juce::MidiMessage::noteOff (1, note), 400);
+    const int start = (int) rig.host.timeInSamples;
+    const auto out = rig.block (blockSize, midi);
+
+    EXPECT_TRUE (rig.processor.getArpeggiator().getHeldNotes().empty()) << "a note-off was lost";
+
+    Events sweep;
+    for (const auto& e : out)
+        if (e.second[0] == 0xB0 && e.second[1] == 1)
+            sweep.push_back (e);
+
+    ASSERT_FALSE (sweep.empty());
+    EXPECT_LE (sweep.size(), 167u - 4u) << "the controllers take what the note-offs leave";
+    EXPECT_EQ (sweep.back(), (Events::value_type { start + 299, { 0xB0, 1, 299 % 128 } })) << "the sweep ends where the host left it";
+}
+
 TEST (ProductProcessor, WithoutAHostPositionTheInternalClockPlaysAtTheStatesTempo)
 {
     Rig rig;

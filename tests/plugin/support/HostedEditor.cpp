@@ -11,10 +11,14 @@
 #include <X11/extensions/XTest.h>
 #undef KeyPress
 
+#include <poll.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iostream>
 #include <set>
+#include <thread>
 
 namespace Kelo::Test
 {
@@ -122,6 +126,103 @@ struct HostedEditor::HostWindow : juce::Component
 };
 
 //==============================================================================
+/** Takes the X input focus back to the host's window whenever it moves into a window inside
+    it. Runs on a thread of its own with a connection of its own, as a host in its own process
+    would, whatever the test's message loop is doing. */
+class HostedEditor::FocusKeeper
+{
+public:
+    explicit FocusKeeper (::Window hostWindow) : x (XOpenDisplay (nullptr)), host (hostWindow)
+    {
+        if (x == nullptr)
+            return;
+
+        XSelectInput (x, host, FocusChangeMask);
+        reclaim (true);
+        XSync (x, False);
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~FocusKeeper()
+    {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+        if (x != nullptr)
+            XCloseDisplay (x);
+    }
+
+    bool keeping() const { return x != nullptr; }
+
+private:
+    void run()
+    {
+        pollfd connection { ConnectionNumber (x), POLLIN, 0 };
+        juce::uint32 due = 0;
+        while (running)
+        {
+            // Woken by the server's events, or now and then to see whether to stop or act.
+            if (XPending (x) == 0)
+                poll (&connection, 1, due != 0 ? 5 : 20);
+
+            while (XPending (x) > 0)
+            {
+                XEvent event;
+                XNextEvent (x, &event);
+                if ((event.type == FocusIn || event.type == FocusOut) && due == 0)
+                    due = juce::Time::getMillisecondCounter() + (juce::uint32) reactionMs;
+            }
+
+            if (due != 0 && juce::Time::getMillisecondCounter() >= due)
+            {
+                due = 0;
+                reclaim (false);
+            }
+        }
+    }
+
+    // A host answers the focus change on its next pass through its own event loop, after the
+    // plug-in has seen the focus arrive.
+    static constexpr int reactionMs = 40;
+
+    /** Sets the focus on the host's window when it lies inside it (or anywhere, when `always`). */
+    void reclaim (bool always)
+    {
+        ::Window focused = 0;
+        int revert = 0;
+        XGetInputFocus (x, &focused, &revert);
+        if (focused != host && (always || isInside (focused)))
+        {
+            XSetInputFocus (x, host, RevertToParent, CurrentTime);
+            XFlush (x);
+        }
+    }
+
+    bool isInside (::Window w) const
+    {
+        while (w != 0 && w != PointerRoot && w != host)
+        {
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (x, w, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            if (parent == root)
+                return false;
+            w = parent;
+        }
+        return w == host;
+    }
+
+    ::Display* x;
+    ::Window host;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+//==============================================================================
 HostedEditor::HostedEditor (HostedPlugin& hosted, juce::Point<int> screenTopLeft)
 {
     if (! hosted.loaded())
@@ -157,6 +258,8 @@ HostedEditor::HostedEditor (HostedPlugin& hosted, juce::Point<int> screenTopLeft
 
 HostedEditor::~HostedEditor()
 {
+    focusKeeper.reset();
+
     if (window != nullptr)
     {
         window->content.reset();
@@ -348,6 +451,18 @@ bool HostedEditor::resize (int width, int height, int timeoutMs)
 
     waitUntilShown (timeoutMs);
     return followed && screenArea() == wanted && pluginWindowArea() == wanted;
+}
+
+void HostedEditor::keepFocusInHost()
+{
+    auto* peer = opened() ? window->getPeer() : nullptr;
+    if (peer == nullptr)
+        return;
+
+    focusKeeper = std::make_unique<FocusKeeper> ((::Window) peer->getNativeHandle());
+    if (! focusKeeper->keeping())
+        ADD_FAILURE() << "no X connection for the host's focus";
+    settle (100);
 }
 
 //==============================================================================

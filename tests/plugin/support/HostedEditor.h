@@ -88,6 +88,14 @@ public:
     /** Types each character of `text` as its own key press (Latin-1 characters only). */
     void typeText (const juce::String& text);
 
+    /** From now on the host keeps the X input focus on its own window, as some hosts do: each
+        time the focus moves into a window inside it (the plug-in's, on a click), the host takes
+        it back at once. Keys still reach the plug-in's window while the pointer is over it (X
+        sends a key to the pointer's window when that lies inside the focus window), but the
+        plug-in's window never holds the focus for long. Windows of their own (a dialog) keep
+        the focus they get. Lasts until the editor closes. */
+    void keepFocusInHost();
+
     /** Runs the message loop for a while, so the plug-in handles what it was sent. */
     static void settle (int milliseconds = 150);
 
@@ -103,6 +111,7 @@ private:
     friend std::vector<juce::Rectangle<int>> shownWindowAreas();
     struct Display;
     struct HostWindow;
+    class FocusKeeper;
 
     /** Queue a button event for the server to play `delayMs` after the one before it; sent on
         the next flush. */
@@ -117,6 +126,7 @@ private:
 
     std::unique_ptr<Display> display;
     std::unique_ptr<HostWindow> window;
+    std::unique_ptr<FocusKeeper> focusKeeper;
     juce::AudioProcessorEditor* hostEditor = nullptr;
     juce::uint32 lastPressMs = 0;
 };

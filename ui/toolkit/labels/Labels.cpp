@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "ui/toolkit/fonts/StaticFontMap.h"
+#include "ui/toolkit/labels/TypedEntryFocus.h"
 #include "ui/toolkit/widgets/Widget.h"
 
 #include <cmath>
@@ -115,6 +116,18 @@ StringEditor::StringEditor (const juce::Font& labelFont) : juce::TextEditor (juc
     setFont (labelFont);
 }
 
+void StringEditor::focusGained (FocusChangeType cause)
+{
+    told = true;
+    juce::TextEditor::focusGained (cause);
+}
+
+void StringEditor::focusLost (FocusChangeType cause)
+{
+    told = false;
+    juce::TextEditor::focusLost (cause);
+}
+
 void StringEditor::visibilityChanged()
 {
     juce::TextEditor::visibilityChanged();
@@ -168,16 +181,19 @@ void ParamValue::showTextEditor()
         return;
 
     auto* raw = editor.get();
-    const auto closeWith = [safe = juce::Component::SafePointer<ParamValue> (this), raw] (bool apply) {
-        return [safe, raw, apply] {
-            if (safe != nullptr)
-                safe->close (raw, apply);
-        };
+    // Return, Escape and a click elsewhere (focus loss) alike apply what was typed.
+    const auto commitThis = [safe = juce::Component::SafePointer<ParamValue> (this), raw] {
+        if (safe != nullptr)
+            safe->commit (raw);
     };
-    // Escape drops what was typed; Return and a click elsewhere (focus loss) apply it.
-    editor->onReturnKey = closeWith (true);
-    editor->onEscapeKey = closeWith (false);
-    editor->onFocusLost = closeWith (true);
+    editor->onReturnKey = commitThis;
+    editor->onEscapeKey = commitThis;
+    // Not when the host took the window's focus: the keys typed over the entry still reach it.
+    editor->onFocusLost = [safe = juce::Component::SafePointer<ParamValue> (this), commitThis] {
+        if (safe != nullptr && safe->entryFocus != nullptr && ! safe->entryFocus->lossCounts())
+            return;
+        commitThis();
+    };
 
     editor->setText (getTextFunc (connector.getValue()), true);
     editor->selectAll();
@@ -185,16 +201,18 @@ void ParamValue::showTextEditor()
     editorHolder.setComp (std::move (editor));
     repaint();
     raw->grabKeyboardFocus();
+    entryFocus = std::make_unique<TypedEntryFocus> (*raw, commitThis);
     onEditorShown();
 }
 
-void ParamValue::close (juce::TextEditor* editor, bool apply)
+void ParamValue::commit (juce::TextEditor* editor)
 {
-    // Only the open editor closes, once: taking it out below makes it lose focus too.
+    // Only the open editor commits, once: taking it out below makes it lose focus too.
     if (editor == nullptr || editorHolder.comp.get() != editor)
         return;
 
     const auto typed = editor->getText();
+    entryFocus.reset();
 
     // The editor is running this from its own callback, and the value change may delete this
     // label: take the editor out now and delete it once the callback returned.
@@ -203,8 +221,7 @@ void ParamValue::close (juce::TextEditor* editor, bool apply)
     juce::MessageManager::callAsync ([retired] {});
 
     juce::Component::SafePointer<ParamValue> safe (this);
-    if (apply)
-        connector.setFromText (typed);
+    connector.setFromText (typed);
 
     if (safe == nullptr)
         return; // the value change rebuilt the panel that held this label

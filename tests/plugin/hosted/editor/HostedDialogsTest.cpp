@@ -76,6 +76,11 @@ protected:
     {
         return HostedPlugin::waitUntil ([&] { return editor().otherWindowAreas().empty(); }, 5000);
     }
+
+    /** Saves a preset through "Save to File", its name typed into the dialog's name box; with
+        `hostKeepsFocus`, the host keeps the X input focus on its own window meanwhile (see
+        HostedEditor::keepFocusInHost), the dialog a window of its own beside it. */
+    void typeANameIntoThePresetSaveDialog (const juce::String& screenshot, bool hostKeepsFocus);
 };
 
 TEST_P (HostedDialogs, EveryDialogOpensWhollyOnTheScreenCentredOverTheEditorAtTheDefaultAndTheMinimumSize)
@@ -120,18 +125,36 @@ TEST_P (HostedDialogs, EveryDialogOpensWhollyOnTheScreenCentredOverTheEditorAtTh
     }
 }
 
-TEST_P (HostedDialogs, ThePresetSaveDialogsNameBoxTakesTypedText)
+void HostedDialogs::typeANameIntoThePresetSaveDialog (const juce::String& screenshot, bool hostKeepsFocus)
 {
     removeSaved ("Typed by keys");
 
     openPresetSaveDialog();
     const auto area = waitForDialog();
     ASSERT_TRUE (area.has_value());
-    enterName (*area, "Typed by keys", "preset-save-name-typed");
+    // From here on: the menu that opened the dialog took its keys in a window of its own, which
+    // such a host does not pass keys to (its users click the menu).
+    if (hostKeepsFocus)
+        editor().keepFocusInHost();
+    enterName (*area, "Typed by keys", screenshot);
 
     EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return ! savedAs ("Typed by keys").isEmpty(); }, 5000))
         << "no preset file of that name was saved";
+    // Typed without the extension, saved with it: the preset menu lists only such files.
+    const auto saved = savedAs ("Typed by keys");
+    ASSERT_EQ (saved.size(), 1);
+    EXPECT_EQ (saved[0].getFileName(), "Typed by keys.json");
     EXPECT_TRUE (waitUntilDialogClosed());
+}
+
+TEST_P (HostedDialogs, ThePresetSaveDialogsNameBoxTakesTypedText)
+{
+    typeANameIntoThePresetSaveDialog ("preset-save-name-typed", false);
+}
+
+TEST_P (HostedDialogs, ThePresetSaveDialogsNameBoxTakesTypedTextInAHostThatKeepsTheFocusOnItsWindow)
+{
+    typeANameIntoThePresetSaveDialog ("focus-kept-preset-save-name-typed", true);
 }
 
 TEST_P (HostedDialogs, ClosingTheEditorClosesItsDialog)
@@ -172,6 +195,38 @@ TEST_P (HostedDialogs, ClosingTheEditorClosesItsDialogAndTheQuestionItAsked)
     EXPECT_TRUE (HostedPlugin::waitUntil ([] { return Kelo::Test::shownWindowAreas().empty(); }, 5000))
         << "a dialog stayed on the screen";
     openEditor();
+}
+
+TEST_P (HostedDialogs, ASaveThatFailsTellsTheUserInAWindowOfItsOwn)
+{
+    // A name near the system's limit: the file the save writes first, beside the preset's,
+    // cannot exist, so the save fails whatever the user's rights.
+    const auto name = juce::String::repeatedString ("n", 245);
+    removeSaved (name);
+
+    openPresetSaveDialog();
+    const auto dialog = waitForDialog();
+    ASSERT_TRUE (dialog.has_value());
+    enterName (*dialog, name);
+
+    // The dialog goes and a warning box of its own takes its place.
+    std::vector<juce::Rectangle<int>> shown;
+    ASSERT_TRUE (HostedPlugin::waitUntil ([&] {
+        shown = editor().otherWindowAreas();
+        return shown.size() == 1 && shown.front() != *dialog;
+    }, 5000)) << "no warning showed";
+    editor().settle (300);
+    const auto warning = editor().otherWindowAreas();
+    ASSERT_EQ (warning.size(), 1u);
+    EXPECT_TRUE (editor().saveScreenshot (artefact ("preset-save-failed"), warning.front()));
+    EXPECT_GT (Kelo::Test::pixelVariance (editor().screenshot (warning.front())), 100.0) << "the warning shows nothing";
+    EXPECT_TRUE (savedAs (name).isEmpty());
+
+    // Its one button, in the middle of its bottom edge, closes it.
+    const auto ok = juce::Point<double> (warning.front().getCentreX(), warning.front().getBottom() - 20.0);
+    const auto editorArea = editor().screenArea().toDouble();
+    editor().click ({ (ok.x - editorArea.getX()) / editorArea.getWidth(), (ok.y - editorArea.getY()) / editorArea.getHeight() });
+    EXPECT_TRUE (waitUntilDialogClosed()) << "the warning stayed";
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedDialogs, Kelo::Test::everyFormat(), Kelo::Test::formatName);
