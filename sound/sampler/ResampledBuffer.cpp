@@ -58,7 +58,7 @@ std::shared_ptr<juce::AudioBuffer<float>> ResampledInternalBuffer::getScratchBuf
 }
 
 ResampledInternalBuffer::ResampledInternalBuffer (std::shared_ptr<Source::Base> sourceToUse)
-    : ResampledBuffer (std::move (sourceToUse)), pool (&Threads::getPool())
+    : ResampledBuffer (std::move (sourceToUse))
 {
     publish (std::make_shared<juce::AudioBuffer<float>>());
 }
@@ -111,10 +111,16 @@ void ResampledInternalBuffer::resampleReader()
 
     auto job = [this, target = sampleRate.load(), sourceToRead = source] { run (target, sourceToRead); };
 
-    if (async)
-        Threads::PoolJobMap::add (ownerKey(), CallbackFunc (std::move (job)), *pool);
-    else
+    if (! async)
+    {
         job();
+        return;
+    }
+
+    if (pool == nullptr)
+        pool = &Threads::getPool();
+
+    Threads::PoolJobMap::add (ownerKey(), CallbackFunc (std::move (job)), *pool);
 }
 
 void ResampledInternalBuffer::run (double targetRate, const std::shared_ptr<Source::Base>& sourceToRead)

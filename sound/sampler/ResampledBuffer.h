@@ -104,7 +104,9 @@ private:
     const void* ownerKey() const noexcept { return &pool; }
 
     juce::AudioBuffer<float> sourceBuffer;
-    juce::ThreadPool* pool;
+    /** Fetched when the first job is queued: a buffer prepared on the calling thread (the
+        wavetable library's) never starts the pool's threads. */
+    juce::ThreadPool* pool = nullptr;
     GUIToRealTime<BufferPtr> ring;
 };
 

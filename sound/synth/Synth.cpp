@@ -19,11 +19,30 @@ void Synth::setParameters (const ParamRefs& refs, const ExtendedADSR::Parameters
     }
 }
 
+void Synth::prepare (int numChannels, double newSampleRate, int newBlockSize)
+{
+    MPESynth::prepare (numChannels, newSampleRate, newBlockSize);
+
+    if (numChannels <= 0 || newBlockSize <= 0 || ! (newSampleRate > 0.0) || ! std::isfinite (newSampleRate))
+        return;
+
+    for (auto& w : work)
+        w.prepare (numChannels, newBlockSize);
+
+    // Every voice has a set before its first render, even on the base's path.
+    for (int i = 0; i < getNumVoices(); ++i)
+        getVoice (i).useWork (work[0]);
+}
+
 void Synth::renderNextSubBlock (juce::AudioBuffer<float>& output, int start, int count)
 {
-    // The voices' own buffers hold the prepared block size, which the base never exceeds.
-    if (getNumVoices() > 0 && count > getVoice (0).getRendered().getNumSamples())
+    // The work sets hold the prepared block size, which the base never exceeds. The base
+    // renders one voice at a time, so all voices can share the first set there.
+    if (getNumVoices() > 0 && count > getVoice (0).getPreparedBlockSize())
     {
+        for (int i = 0; i < getNumVoices(); ++i)
+            getVoice (i).useWork (work[0]);
+
         MPESynth::renderNextSubBlock (output, start, count);
         return;
     }
@@ -46,6 +65,8 @@ void Synth::renderNextSubBlock (juce::AudioBuffer<float>& output, int start, int
             continue;
         }
 
+        pending->useWork (work[0]);
+        voice.useWork (work[1]);
         Voice::renderPair (pending, &voice, count);
         addVoice (output, *pending, start, count);
         addVoice (output, voice, start, count);
@@ -54,6 +75,7 @@ void Synth::renderNextSubBlock (juce::AudioBuffer<float>& output, int start, int
 
     if (pending != nullptr)
     {
+        pending->useWork (work[0]);
         Voice::renderPair (pending, nullptr, count);
         addVoice (output, *pending, start, count);
     }

@@ -23,6 +23,9 @@ public:
     static int readVoiceCount();
     static int parseVoiceCount (const juce::String& text);
 
+    /** The base's preparation, and the two work sets the voices render through. */
+    void prepare (int numChannels, double newSampleRate, int newBlockSize) override;
+
     static constexpr int defaultVoices = 64;
 
 protected:
@@ -34,6 +37,9 @@ protected:
 
 private:
     void addVoice (juce::AudioBuffer<float>& output, const Voice& voice, int start, int count) noexcept;
+
+    // Shared by all voices: the first and the second voice of the pair being rendered.
+    std::array<Voice::Work, 2> work;
 };
 
 } // namespace Kelo::Audio::WavetableSynth

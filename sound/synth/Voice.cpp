@@ -428,7 +428,7 @@ void Voice::renderOscillator (Oscillator& osc, const OSCParams& p, juce::AudioBu
 
     const int n = mix.getNumSamples();
     const auto& settings = unisonFor (osc, p);
-    const auto* table = library->tableAt (indexOf (p.type.get()));
+    const auto* table = library->tableAt (p.type.get().getTableIndex());
 
     if (addOscillatorDirect (osc, settings, table, valueOf (p.volume), output, n))
         return;
@@ -715,33 +715,63 @@ void Voice::prepare (int numChannels, double sampleRate, int newBlockSize)
         return;
 
     blockSize = newBlockSize;
-
-    if (rendered.getNumChannels() != numChannels || rendered.getNumSamples() != newBlockSize)
-        rendered.setSize (numChannels, newBlockSize);
-
-    subPhases.resize ((size_t) newBlockSize);
     inverseSampleRate = 1.0 / sampleRate;
     subGain.prepare (sampleRate);
 
-    if (scratch.getNumChannels() != numChannels || scratch.getNumSamples() != newBlockSize)
-        scratch.setSize (numChannels, newBlockSize);
-
     for (auto& osc : oscillators)
     {
-        if (osc.buffer.getNumChannels() != numChannels || osc.buffer.getNumSamples() != newBlockSize)
-            osc.buffer.setSize (numChannels, newBlockSize);
-
         osc.gain.prepare (sampleRate);
 
         for (auto& u : osc.unison)
         {
-            u.phases.resize ((size_t) newBlockSize);
             u.inverseSampleRate = inverseSampleRate;
             u.pan.prepare (sampleRate);
         }
     }
 
     filter.prepare (sampleRate);
+}
+
+void Voice::Work::prepare (int numChannels, int newBlockSize)
+{
+    const auto size = [numChannels, newBlockSize] (juce::AudioBuffer<float>& b) {
+        if (b.getNumChannels() != numChannels || b.getNumSamples() != newBlockSize)
+            b.setSize (numChannels, newBlockSize);
+    };
+
+    size (scratch);
+    size (rendered);
+
+    for (auto& b : oscillators)
+        size (b);
+
+    phases.resize ((size_t) newBlockSize * (OscillatorParams::numOscillators * 2 + 1));
+    blockSize = newBlockSize;
+}
+
+void Voice::useWork (Work& work) noexcept
+{
+    const auto refer = [] (juce::AudioBuffer<float>& view, juce::AudioBuffer<float>& memory) {
+        view.setDataToReferTo (memory.getArrayOfWritePointers(), memory.getNumChannels(), memory.getNumSamples());
+    };
+
+    refer (scratch, work.scratch);
+    refer (rendered, work.rendered);
+
+    auto* next = work.phases.data();
+
+    for (size_t j = 0; j < oscillators.size(); ++j)
+    {
+        refer (oscillators[j].buffer, work.oscillators[j]);
+
+        for (auto& u : oscillators[j].unison)
+        {
+            u.phases.values = next;
+            next += work.blockSize;
+        }
+    }
+
+    subPhases.values = next;
 }
 
 } // namespace Kelo::Audio::WavetableSynth

@@ -85,6 +85,28 @@ public:
 
     const ParamRefs* params = nullptr;
 
+    /** The buffers a voice renders one block through. Nothing in them is kept from one block to
+        the next, so the voices of a synthesizer share them: one set for each voice of the pair
+        rendered at a time. */
+    class Work
+    {
+    public:
+        /** Host thread, while no block is rendered. */
+        void prepare (int numChannels, int blockSize);
+
+    private:
+        friend class Voice;
+        juce::AudioBuffer<float> scratch, rendered;
+        std::array<juce::AudioBuffer<float>, OscillatorParams::numOscillators> oscillators;
+        /** A block of phases per unison voice of every oscillator, then the sub's. */
+        std::vector<double> phases;
+        int blockSize = 0;
+    };
+
+    /** Renders through work's buffers until the next call; the synthesizer hands each voice its
+        set before the voice renders. Audio thread: no allocation. */
+    void useWork (Work& work) noexcept;
+
     /** The render of up to two voices (b may be null) into their own buffers, as the
         synthesizer's render of each alone would give it, with their filters run side by side.
         Read the result from getRendered. Audio thread. */
@@ -96,12 +118,19 @@ public:
     int getPreparedBlockSize() const noexcept { return blockSize; }
 
 private:
+    /** A block of phases in the current work set. */
+    struct Phases
+    {
+        double* values = nullptr;
+        double* data() const noexcept { return values; }
+    };
+
     struct UnisonVoice
     {
         SmoothedGain pan { 0.05, 0.5f };
         double phase = 0.0;
         double inverseSampleRate = 0.0;
-        std::vector<double> phases;
+        Phases phases;
         float cachedPan = -1.0f;
         float cachedLeft = 0.0f;
         float cachedRight = 1.0f;
@@ -122,7 +151,7 @@ private:
     struct Oscillator
     {
         UnisonCache unisonCache;
-        juce::AudioBuffer<float> buffer;
+        juce::AudioBuffer<float> buffer; // in the current work set
         SmoothedGain gain { 0.1, 0.0f };
         std::array<UnisonVoice, 2> unison;
     };
@@ -165,6 +194,7 @@ private:
     static void renderTable (double& phase, double increment, juce::AudioBuffer<float>& destination,
                              const juce::AudioBuffer<float>& table, double* phases, int n) noexcept;
 
+    // Both in the current work set.
     juce::AudioBuffer<float> scratch;
     juce::AudioBuffer<float> rendered;
     bool sourceRendered = false;
@@ -177,7 +207,7 @@ private:
     float subFrequencyNote = -1.0f;
     int subFrequencyShift = 0;
     double inverseSampleRate = 0.0;
-    std::vector<double> subPhases;
+    Phases subPhases;
     Filters::StateVariableFilter<2> filter { 44100.0, 1000.0f, 0.1f, 2, 0 };
     int blockSize = 0;
     const SampleList* library = nullptr;

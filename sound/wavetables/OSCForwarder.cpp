@@ -25,6 +25,27 @@ OscillatorParam::OscillatorParam (const juce::ParameterID& id, const juce::Strin
                                   int defaultIndex)
     : juce::AudioParameterChoice (id, parameterName, items, defaultIndex)
 {
+    publishTable();
+}
+
+void OscillatorParam::valueChanged (int)
+{
+    publishTable();
+}
+
+void OscillatorParam::publishTable()
+{
+    // The current choice rather than the one that triggered the call: should two threads set
+    // the choice at once, the last publication is still of the final choice.
+    for (;;)
+    {
+        const int index = getIndex();
+        SampleList::get().table (index);
+        tableIndex.store (index, std::memory_order_release);
+
+        if (getIndex() == index)
+            return;
+    }
 }
 
 juce::StringArray OscillatorParam::makeChoices()

@@ -5,10 +5,16 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+
 namespace Kelo::Audio::WavetableSynth
 {
 /** The oscillator's wavetable choice: one item per library table, in library order, so the
-    choice index is the table index. A connector over it gets an OSCForwarder. */
+    choice index is the table index. A connector over it gets an OSCForwarder.
+
+    Every index it takes has its table made by the library first, on the thread that sets it
+    (never the audio thread: the choice is no host parameter); only then do the voices see the
+    index, through getTableIndex. */
 class OscillatorParam : public juce::AudioParameterChoice, public Parameters::ForwarderSource
 {
 public:
@@ -18,6 +24,18 @@ public:
     static juce::StringArray makeChoices();
 
     Parameters::Parameter* createForwarder() override;
+
+    /** The chosen index, once its table is made. Audio thread. */
+    int getTableIndex() const noexcept { return tableIndex.load (std::memory_order_acquire); }
+
+protected:
+    void valueChanged (int newIndex) override;
+
+private:
+    /** Makes the current choice's table and publishes its index. */
+    void publishTable();
+
+    std::atomic<int> tableIndex { -1 };
 };
 
 /** The editor's view of the wavetable choice: every choice named by its table's full name,

@@ -70,57 +70,69 @@ SampleList::SampleList()
 
 SampleList::SampleList (const juce::File& overrideFolder)
 {
-    std::vector<std::pair<juce::String, std::shared_ptr<Sampler::Source::Base>>> sources;
-
     if (overrideFolder.exists())
     {
         // The override replaces the embedded set entirely, even when it holds no table.
         for (const auto& file : overrideFolder.findChildFiles (juce::File::findFiles, true, "*.wav"))
-            sources.emplace_back (file.getFileNameWithoutExtension(), std::make_shared<Sampler::Source::Reader> (file));
+            getOrAdd (file.getFileNameWithoutExtension()).source = std::make_shared<Sampler::Source::Reader> (file);
     }
     else
     {
         for (const auto& [fileName, info] : Binaries::getGroup ("Wavetables"))
-            sources.emplace_back (fileName, std::make_shared<Sampler::Source::Reader> (info));
+            getOrAdd (fileName).source = std::make_shared<Sampler::Source::Reader> (info);
     }
-
-    for (auto& [name, source] : sources)
-    {
-        auto table = readTable (std::move (source));
-        getOrAdd (name).buffer = std::move (table);
-    }
-
-    normalise();
 }
 
-void SampleList::normalise()
+const SubTable& SampleList::table (int index) const
 {
-    for (auto& entry : entries)
+    static const SubTable none;
+
+    if (index < 0 || index >= size())
+        return none;
+
+    const auto& entry = entries[(size_t) index];
+    if (const auto* made = entry.made.load (std::memory_order_acquire))
+        return *made;
+
+    const std::lock_guard<std::mutex> lock (makeLock);
+
+    if (entry.table == nullptr)
     {
-        auto& buffer = entry.table.buffer;
-        const int n = buffer.getNumSamples();
-
-        if (buffer.getNumChannels() == 0)
-            continue;
-
-        float loudest = 0.0f;
-
-        if (n > 0 && ! buffer.hasBeenCleared())
-        {
-            for (int c = 0; c < buffer.getNumChannels(); ++c)
-            {
-                const auto* data = buffer.getReadPointer (c);
-                float sum = 0.0f;
-
-                for (int i = 0; i < n; ++i)
-                    sum += data[i] * data[i];
-
-                loudest = std::max (loudest, std::sqrt (sum / (float) n));
-            }
-        }
-
-        buffer.applyGain (1.0f - loudest);
+        auto made = std::make_unique<SubTable>();
+        made->buffer = readTable (entry.source);
+        normalise (made->buffer);
+        entry.table = std::move (made);
+        // Published only once complete: the audio thread may look at any moment.
+        entry.made.store (entry.table.get(), std::memory_order_release);
     }
+
+    return *entry.table;
+}
+
+void SampleList::normalise (juce::AudioBuffer<float>& buffer)
+{
+    const int n = buffer.getNumSamples();
+
+    if (buffer.getNumChannels() == 0)
+        return;
+
+    float loudest = 0.0f;
+
+    if (n > 0 && ! buffer.hasBeenCleared())
+    {
+        for (int c = 0; c < buffer.getNumChannels(); ++c)
+        {
+            const auto* data = buffer.getReadPointer (c);
+            float sum = 0.0f;
+
+            for (int i = 0; i < n; ++i)
+                sum += data[i] * data[i];
+
+            loudest = std::max (loudest, std::sqrt (sum / (float) n));
+        }
+    }
+
+    buffer.applyGain (1.0f - loudest);
 }
 
 const SampleList& SampleList::get()
@@ -128,14 +140,13 @@ const SampleList& SampleList::get()
     return *Singleton::get<SampleList>();
 }
 
-SubTable& SampleList::getOrAdd (const juce::String& name)
+SampleList::Entry& SampleList::getOrAdd (const juce::String& name)
 {
     for (auto& entry : entries)
         if (entry.name == name)
-            return entry.table;
+            return entry;
 
-    entries.push_back ({ name, {} });
-    return entries.back().table;
+    return entries.emplace_back (name);
 }
 
 juce::String SampleList::categoryOf (const juce::String& name)

@@ -2,7 +2,15 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <vector>
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace Kelo::Audio::Sampler::Source
+{
+class Base;
+}
 
 namespace Kelo::Audio::WavetableSynth
 {
@@ -26,41 +34,64 @@ struct SubTable
 
 /** The process-wide wavetable library: the embedded group "Wavetables", or the WAV files of the
     desktop folder "BrinlodeWavetables" when it exists. The order gives the oscillator "Type"
-    choice indices. Built once, synchronously, on the first get (the message thread, while the
-    synthesizer parameters are built); never changed afterwards, so the audio thread reads the
-    tables in place without locks. */
+    choice indices. The list of names is made on the first get; each table is made on its first
+    use (read whole, resampled to the table rate and scaled), once per process, and never
+    changed afterwards, so the audio thread reads the tables in place without locks. The process
+    holds only the tables some oscillator has chosen.
+
+    Threads. Any thread but the audio thread may make a table (table()); the oscillator choice
+    makes the table of every index it takes before the voices can read that index, so the audio
+    thread only meets made tables (tableAt()). */
 class SampleList
 {
 public:
-    struct Entry
+    class Entry
     {
-        juce::String name;
-        SubTable table;
+    public:
+        explicit Entry (const juce::String& entryName) : name (entryName) {}
+
+        Entry (const Entry&) = delete;
+        Entry& operator= (const Entry&) = delete;
+
+        const juce::String name;
+        /** What the table is read from: the last file or resource of that name. */
+        std::shared_ptr<Sampler::Source::Base> source;
+
+    private:
+        friend class SampleList;
+        mutable std::unique_ptr<SubTable> table; // under the list's lock
+        mutable std::atomic<const SubTable*> made { nullptr };
     };
 
-    /** Builds the library from the desktop folder "BrinlodeWavetables" when it exists (as
-        a folder or a file), else from the embedded group; use get. */
+    /** Lists the desktop folder "BrinlodeWavetables" when it exists (as a folder or a file),
+        else the embedded group; use get. */
     SampleList();
 
-    /** Builds the library from the WAV files below folder (searched recursively, in the
-        search's order) when it exists, else from the embedded group. Message thread. */
+    /** Lists the WAV files below folder (searched recursively, in the search's order) when it
+        exists, else the embedded group. Message thread. */
     explicit SampleList (const juce::File& overrideFolder);
 
-    /** The library, built on the first call. Not for the audio thread before it exists. */
+    /** The library, listed on the first call. Not for the audio thread. */
     static const SampleList& get();
 
-    /** The table named exactly so, or a new empty entry appended at the end. Only while the
-        library is built. */
-    SubTable& getOrAdd (const juce::String& name);
+    /** The entry named exactly so, or a new entry without a source appended at the end. Only
+        while the library is listed. */
+    Entry& getOrAdd (const juce::String& name);
 
     int size() const noexcept { return (int) entries.size(); }
     const Entry& operator[] (int index) const { return entries[(size_t) index]; }
-    const std::vector<Entry>& getEntries() const noexcept { return entries; }
+    const std::deque<Entry>& getEntries() const noexcept { return entries; }
 
-    /** The table at index, or null outside the library. Audio thread: no locks. */
+    /** The table at index, made on the first call for it; an empty table outside the library
+        or for a source no format reads. Any thread but the audio thread: it may wait while
+        another thread makes a table. */
+    const SubTable& table (int index) const;
+
+    /** The table at index once it has been made, or null (also outside the library). Audio
+        thread: no locks. */
     const SubTable* tableAt (int index) const noexcept
     {
-        return index >= 0 && index < size() ? &entries[(size_t) index].table : nullptr;
+        return index >= 0 && index < size() ? entries[(size_t) index].made.load (std::memory_order_acquire) : nullptr;
     }
 
     /** Category: the name before the first " - "; empty without one. */
@@ -75,11 +106,13 @@ public:
     static constexpr double tableRate = 1920000.0;
     static constexpr const char* folderName = "BrinlodeWavetables";
 
-    /** Scales every table by 1 - its loudest channel's RMS. */
-    void normalise();
+    /** Scales a table by 1 - its loudest channel's RMS. */
+    static void normalise (juce::AudioBuffer<float>& buffer);
 
 private:
-    std::vector<Entry> entries;
+    // A deque: entries never move while the list grows, and hold atomics.
+    std::deque<Entry> entries;
+    mutable std::mutex makeLock;
 };
 
 } // namespace Kelo::Audio::WavetableSynth

@@ -89,6 +89,29 @@ TEST (SynthParams, DefaultsAndRangesAreTheSoundEnginesUnits)
     EXPECT_EQ (type.choices[8], "SAW 2");
 }
 
+TEST (SynthParams, EveryOscillatorChoiceHasItsTableMadeBeforeTheVoicesSeeIt)
+{
+    using Audio::WavetableSynth::SampleList;
+    const auto& library = SampleList::get();
+
+    // The voices read getTableIndex, and the table at that index without making it.
+    const auto playable = [&library] (const Audio::WavetableSynth::OscillatorParam& p, int index) {
+        return p.getIndex() == index && p.getTableIndex() == index && library.tableAt (index) != nullptr;
+    };
+
+    SynthPreset a;
+    auto& oscillators = a.params.synth.oscillators.oscillators;
+    EXPECT_TRUE (playable (oscillators[0].type.get(), 0)) << "the default choice";
+
+    setPlain (oscillators[1].type.get(), 57.0f);
+    EXPECT_TRUE (playable (oscillators[1].type.get(), 57)) << "a choice set as a parameter";
+
+    setPlain (oscillators[2].type.get(), 63.0f);
+    SynthPreset b;
+    b.loadFromJson (a.toJson (presetPass), presetPass);
+    EXPECT_TRUE (playable (b.params.synth.oscillators.oscillators[2].type.get(), 63)) << "a choice loaded with a sound";
+}
+
 TEST (SynthParams, ASoundRoundTripsThroughItsTextsWithoutMaster)
 {
     SynthPreset a;

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <thread>
+#include <vector>
 
 using namespace Kelo::Audio::WavetableSynth;
 
@@ -44,11 +46,12 @@ struct Folder
     ~Folder() { root.deleteRecursively(); }
 };
 
-const SampleList::Entry* find (const SampleList& list, const juce::String& name)
+/** The table of the entry named so, made on this first ask; null without such an entry. */
+const SubTable* find (const SampleList& list, const juce::String& name)
 {
-    for (const auto& e : list.getEntries())
-        if (e.name == name)
-            return &e;
+    for (int i = 0; i < list.size(); ++i)
+        if (list[i].name == name)
+            return &list.table (i);
     return nullptr;
 }
 } // namespace
@@ -72,12 +75,14 @@ TEST (WavetableLibrary, EmbeddedTablesAreResampledWholeAndScaledByOneMinusTheirR
 {
     // Each embedded table is 2048 frames at 48 kHz with an RMS of 0.25 (or less where the peak
     // would clip): at 1.92 MHz 81920 samples, scaled by 0.75 to an RMS of 0.1875.
-    for (const auto& e : SampleList::get().getEntries())
+    const auto& list = SampleList::get();
+    for (int i = 0; i < list.size(); ++i)
     {
-        SCOPED_TRACE (e.name.toStdString());
-        ASSERT_EQ (e.table.buffer.getNumChannels(), 1);
-        EXPECT_NEAR (e.table.buffer.getNumSamples(), 81920, 1);
-        const float rms = rmsOf (e.table.buffer, 0);
+        SCOPED_TRACE (list[i].name.toStdString());
+        const auto& table = list.table (i);
+        ASSERT_EQ (table.buffer.getNumChannels(), 1);
+        EXPECT_NEAR (table.buffer.getNumSamples(), 81920, 1);
+        const float rms = rmsOf (table.buffer, 0);
         EXPECT_GT (rms, 0.05f);
         EXPECT_LE (rms, 0.1876f);
     }
@@ -121,24 +126,24 @@ TEST (WavetableLibrary, FolderLoadsWhatItCanAndLeavesBadFilesEmpty)
 
     const auto* pads = find (list, "Pads - Sine");
     ASSERT_NE (pads, nullptr);
-    ASSERT_EQ (pads->table.buffer.getNumChannels(), 1);
-    EXPECT_NEAR (pads->table.buffer.getNumSamples(), frames * 40, 1);
-    EXPECT_NEAR (rmsOf (pads->table.buffer, 0), 0.7071f * 0.2929f, 2e-3f);
+    ASSERT_EQ (pads->buffer.getNumChannels(), 1);
+    EXPECT_NEAR (pads->buffer.getNumSamples(), frames * 40, 1);
+    EXPECT_NEAR (rmsOf (pads->buffer, 0), 0.7071f * 0.2929f, 2e-3f);
 
     const auto* stereo = find (list, "Stereo");
     ASSERT_NE (stereo, nullptr);
-    EXPECT_NEAR (rmsOf (stereo->table.buffer, 0), 0.2f * 0.7071f * (1.0f - 0.8f * 0.7071f), 2e-3f);
-    EXPECT_NEAR (rmsOf (stereo->table.buffer, 1), 0.8f * 0.7071f * (1.0f - 0.8f * 0.7071f), 2e-3f);
+    EXPECT_NEAR (rmsOf (stereo->buffer, 0), 0.2f * 0.7071f * (1.0f - 0.8f * 0.7071f), 2e-3f);
+    EXPECT_NEAR (rmsOf (stereo->buffer, 1), 0.8f * 0.7071f * (1.0f - 0.8f * 0.7071f), 2e-3f);
 
     const auto* square = find (list, "Square");
     ASSERT_NE (square, nullptr);
-    EXPECT_LT (square->table.buffer.getMagnitude (0, 0, square->table.buffer.getNumSamples()), 0.05f);
+    EXPECT_LT (square->buffer.getMagnitude (0, 0, square->buffer.getNumSamples()), 0.05f);
 
     for (const char* bad : { "Empty", "Broken", "Huge" })
     {
-        const auto* e = find (list, bad);
-        ASSERT_NE (e, nullptr) << bad << " still has its entry";
-        EXPECT_EQ (e->table.buffer.getNumChannels() * e->table.buffer.getNumSamples(), 0) << bad;
+        const auto* t = find (list, bad);
+        ASSERT_NE (t, nullptr) << bad << " still has its entry";
+        EXPECT_EQ (t->buffer.getNumChannels() * t->buffer.getNumSamples(), 0) << bad;
     }
 }
 
@@ -159,13 +164,39 @@ TEST (WavetableLibrary, GetOrAddAppendsOnlyNewNames)
 {
     Folder empty;
     SampleList list (empty.root);
-    list.getOrAdd ("A").buffer.setSize (1, 3);
+    auto& a = list.getOrAdd ("A");
     list.getOrAdd ("B");
-    EXPECT_EQ (list.getOrAdd ("A").buffer.getNumSamples(), 3);
+    EXPECT_EQ (&list.getOrAdd ("A"), &a);
     ASSERT_EQ (list.size(), 2);
     EXPECT_EQ (list[1].name, "B");
     EXPECT_EQ (list.tableAt (2), nullptr);
     EXPECT_EQ (list.tableAt (-1), nullptr);
+    EXPECT_EQ (list.table (2).buffer.getNumChannels(), 0) << "outside the library: an empty table";
+}
+
+TEST (WavetableLibrary, TablesAreMadeOnFirstUseOnceAndReadWithoutMakingThem)
+{
+    // The embedded group, in a library of the test's own: nothing made until asked for.
+    const SampleList list (juce::File ("/nonexistent-wavetable-folder"));
+    ASSERT_EQ (list.size(), 71);
+    for (int i = 0; i < list.size(); ++i)
+        ASSERT_EQ (list.tableAt (i), nullptr) << i;
+
+    // Several threads asking for one table at once get the one table, made once.
+    std::vector<const SubTable*> seen (4, nullptr);
+    {
+        std::vector<std::thread> threads;
+        for (size_t t = 0; t < seen.size(); ++t)
+            threads.emplace_back ([&list, &seen, t] { seen[t] = &list.table (20); });
+        for (auto& t : threads)
+            t.join();
+    }
+    for (const auto* t : seen)
+        EXPECT_EQ (t, seen.front());
+
+    EXPECT_EQ (list.tableAt (20), seen.front());
+    EXPECT_EQ (list.tableAt (21), nullptr) << "only the table asked for is made";
+    EXPECT_EQ (list.table (20).buffer.getNumSamples(), SampleList::get().table (20).buffer.getNumSamples());
 }
 
 TEST (SubTable, HoldsOneSineCycle)

@@ -24,21 +24,27 @@ juce::Optional<juce::AudioPlayHead::PositionInfo> ScriptedPlayHead::getPosition(
     return position;
 }
 
-std::unique_ptr<PluginSession> PluginSession::load (const juce::File& path, double sampleRate, int blockSize,
-                                                     juce::String& error)
+namespace
+{
+std::unique_ptr<juce::AudioPluginFormatManager> makeFormats()
+{
+    auto formats = std::make_unique<juce::AudioPluginFormatManager>();
+    addHostingFormats (*formats);
+    return formats;
+}
+
+bool scan (juce::AudioPluginFormatManager& formats, const juce::File& path, juce::PluginDescription& description,
+           juce::String& error)
 {
     if (! path.exists())
     {
         error = path.getFullPathName() + " does not exist";
-        return {};
+        return false;
     }
-
-    auto formats = std::make_unique<juce::AudioPluginFormatManager>();
-    addHostingFormats (*formats);
 
     const auto wanted = path.hasFileExtension ("vst3") ? juce::String ("VST3") : juce::String ("VST");
     juce::AudioPluginFormat* format = nullptr;
-    for (auto* candidate : formats->getFormats())
+    for (auto* candidate : formats.getFormats())
         if (candidate->getName() == wanted)
             format = candidate;
     jassert (format != nullptr);
@@ -48,18 +54,50 @@ std::unique_ptr<PluginSession> PluginSession::load (const juce::File& path, doub
     if (types.isEmpty())
     {
         error = path.getFullPathName() + " holds no " + wanted + " plug-in";
-        return {};
+        return false;
     }
 
-    auto instance = formats->createPluginInstance (*types.getFirst(), sampleRate, blockSize, error);
+    description = *types.getFirst();
+    return true;
+}
+} // namespace
+
+bool PluginSession::describe (const juce::File& path, juce::PluginDescription& description, juce::String& error)
+{
+    return scan (*makeFormats(), path, description, error);
+}
+
+std::unique_ptr<PluginSession> PluginSession::load (const juce::File& path, double sampleRate, int blockSize,
+                                                     juce::String& error)
+{
+    auto formats = makeFormats();
+    juce::PluginDescription description;
+    if (! scan (*formats, path, description, error))
+        return {};
+
+    return create (std::move (formats), description, sampleRate, blockSize, error);
+}
+
+std::unique_ptr<PluginSession> PluginSession::load (const juce::PluginDescription& description, double sampleRate,
+                                                     int blockSize, juce::String& error)
+{
+    return create (makeFormats(), description, sampleRate, blockSize, error);
+}
+
+std::unique_ptr<PluginSession> PluginSession::create (std::unique_ptr<juce::AudioPluginFormatManager> formats,
+                                                       const juce::PluginDescription& description, double sampleRate,
+                                                       int blockSize, juce::String& error)
+{
+    auto instance = formats->createPluginInstance (description, sampleRate, blockSize, error);
     if (instance == nullptr)
     {
         if (error.isEmpty())
-            error = "cannot create an instance of " + path.getFullPathName();
+            error = "cannot create an instance of " + description.fileOrIdentifier;
         return {};
     }
 
-    std::unique_ptr<PluginSession> session (new PluginSession (std::move (formats), std::move (instance), wanted == "VST3"));
+    const bool vst3 = description.pluginFormatName == "VST3";
+    std::unique_ptr<PluginSession> session (new PluginSession (std::move (formats), std::move (instance), vst3));
     session->prepare (sampleRate, blockSize);
     return session;
 }

@@ -37,6 +37,16 @@ public:
     static std::unique_ptr<PluginSession> load (const juce::File& path, double sampleRate, int blockSize,
                                                 juce::String& error);
 
+    /** What a host's scan finds in the plug-in at `path`: its first plug-in. Scanning a VST 2 or
+        VST 3 plug-in makes an instance of it, as hosts' scans do. Returns false with `error` set
+        when there is none. */
+    static bool describe (const juce::File& path, juce::PluginDescription& description, juce::String& error);
+
+    /** Loads and prepares the plug-in a scan described, without scanning again: as a host
+        loads a plug-in from its list of known ones. */
+    static std::unique_ptr<PluginSession> load (const juce::PluginDescription& description, double sampleRate,
+                                                int blockSize, juce::String& error);
+
     ~PluginSession();
 
     juce::AudioPluginInstance& plugin() noexcept { return *instance; }
@@ -73,6 +83,10 @@ public:
     void restoreState (const juce::MemoryBlock& state);
 
 private:
+    static std::unique_ptr<PluginSession> create (std::unique_ptr<juce::AudioPluginFormatManager> formats,
+                                                  const juce::PluginDescription& description, double sampleRate,
+                                                  int blockSize, juce::String& error);
+
     PluginSession (std::unique_ptr<juce::AudioPluginFormatManager>, std::unique_ptr<juce::AudioPluginInstance>,
                    bool isVst3);
 

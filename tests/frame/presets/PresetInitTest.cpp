@@ -3,6 +3,9 @@
 #include "frame/presets/PresetList.h"
 #include "tests/frame/presets/PresetTestSupport.h"
 
+#include <functional>
+#include <vector>
+
 using namespace Kelo;
 namespace Fx = Kelo::TestPresets;
 using Fx::ArchiveEntry;
@@ -92,6 +95,59 @@ TEST_F (PresetInitTest, InstallReplacesTheFactoryFolderAndDropsForeignSystemFold
     EXPECT_EQ (listFiles (factory), juce::StringArray ({ "Bass/.DS_Store", "Bass/Deep.json", "WELCOME.json" }));
     EXPECT_TRUE (factory.getChildFile ("Empty Folder").isDirectory());
     EXPECT_EQ (siblingsOf (factory), juce::StringArray ({ "Presets" }));
+}
+
+TEST_F (PresetInitTest, InstallOverItsOwnUnpackedFolderWritesNothingAndUndoesEveryOtherChange)
+{
+    const auto archive = Fx::makeArchive ({
+        { "WELCOME.json", arpFile ("0.7.3", 90) },
+        { "Bass/Deep.json", arpFile() },
+        { "Bass/.DS_Store", "x" },
+        { "__MACOSX/Bass/._Deep.json", "x" },
+        { "Empty Folder/", "" },
+    });
+    const auto unpack = [&archive] (const juce::File& folder) {
+        return Presets::Initializer::unpackArchive (archive.getData(), archive.getSize(), folder);
+    };
+    const auto factory = root.getChildFile ("Factory/Presets");
+    const juce::StringArray installed { "Bass/.DS_Store", "Bass/Deep.json", "WELCOME.json" };
+    const auto welcome = factory.getChildFile ("WELCOME.json");
+
+    ASSERT_TRUE (unpack (factory));
+    const auto original = welcome.loadFileAsString();
+
+    // Every process installs again: over an intact folder nothing is written, not one file.
+    const juce::Time longAgo (2001, 0, 1, 12, 0);
+    for (const auto& f : factory.findChildFiles (juce::File::findFiles, true, "*"))
+        ASSERT_TRUE (f.setLastModificationTime (longAgo));
+    ASSERT_TRUE (unpack (factory));
+    for (const auto& f : factory.findChildFiles (juce::File::findFiles, true, "*"))
+        EXPECT_EQ (f.getLastModificationTime(), longAgo) << f.getFullPathName();
+    EXPECT_EQ (listFiles (factory), installed);
+    EXPECT_EQ (siblingsOf (factory), juce::StringArray ({ "Presets" }));
+
+    // Any other difference: the archive is unpacked again, and the folder is the archive's.
+    const std::vector<std::pair<const char*, std::function<void()>>> changes {
+        { "a file edited, same size", [&] { welcome.replaceWithText (juce::String::repeatedString ("z", (int) welcome.getSize())); } },
+        { "a file deleted", [&] { factory.getChildFile ("Bass/Deep.json").deleteFile(); } },
+        { "a file added", [&] { Fx::PresetFolders::write (factory.getChildFile ("Mine.json"), arpFile()); } },
+        { "a hidden file added", [&] { Fx::PresetFolders::write (factory.getChildFile ("Bass/.mine"), "x"); } },
+        { "a folder added", [&] { factory.getChildFile ("New Folder").createDirectory(); } },
+        { "a folder deleted", [&] { factory.getChildFile ("Empty Folder").deleteRecursively(); } },
+        { "a link added", [&] { root.createSymbolicLink (factory.getChildFile ("Link"), true); } },
+    };
+
+    for (const auto& [what, change] : changes)
+    {
+        change();
+        ASSERT_TRUE (unpack (factory)) << what;
+        EXPECT_EQ (listFiles (factory), installed) << what;
+        EXPECT_TRUE (factory.getChildFile ("Empty Folder").isDirectory()) << what;
+        EXPECT_FALSE (factory.getChildFile ("New Folder").exists()) << what;
+        EXPECT_FALSE (factory.getChildFile ("Link").exists()) << what;
+        EXPECT_EQ (welcome.loadFileAsString(), original) << what;
+        EXPECT_EQ (siblingsOf (factory), juce::StringArray ({ "Presets" })) << what;
+    }
 }
 
 TEST_F (PresetInitTest, EntriesThatWouldLeaveTheFolderAreRefused)

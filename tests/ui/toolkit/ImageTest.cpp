@@ -92,6 +92,27 @@ TEST_F (Images, SharedDecodedPixelsForTheSameFile)
     EXPECT_EQ (a.image.getPixelData(), b.image.getPixelData());
 }
 
+TEST_F (Images, PicturesDecodedAheadAreTheFilesPixelsAndMissingOnesWarnOnlyWithTheirComponent)
+{
+    DecodeAhead ahead ({ "Dot.png", "Gone.png" }, testGroup);
+    EXPECT_TRUE (warnings.isEmpty());
+
+    ImageComponent a ("Dot.png", testGroup), b ("Dot.png", testGroup);
+    ASSERT_TRUE (a.image.isValid());
+    EXPECT_EQ (a.image.getPixelData(), b.image.getPixelData());
+
+    const auto info = Binaries::getResource ("Dot.png", testGroup);
+    const auto inPlace = juce::ImageFileFormat::loadFrom (info.data, (size_t) info.size);
+    ASSERT_EQ (a.image.getBounds(), inPlace.getBounds());
+    ASSERT_EQ (a.image.getFormat(), inPlace.getFormat());
+    for (int y = 0; y < inPlace.getHeight(); ++y)
+        for (int x = 0; x < inPlace.getWidth(); ++x)
+            ASSERT_EQ (a.image.getPixelAt (x, y).getARGB(), inPlace.getPixelAt (x, y).getARGB()) << x << "," << y;
+
+    ImageComponent missing ("Gone.png", testGroup);
+    EXPECT_EQ (warnings, juce::StringArray ("Missing image Gone.png"));
+}
+
 // The drawing is a red 2:1 rectangle: centred (36) it keeps its shape in a square, stretched
 // (64) it fills it.
 TEST_F (Images, PlacementFitsOrStretchesTheDrawing)

@@ -103,6 +103,10 @@ public:
     Main* getMain() const { return dynamic_cast<Main*> (mainSlot.comp.get()); }
 
     State& state;
+    // Before every picture of the editor: the large ones shown at the first paint decode side
+    // by side while the components are made.
+    DecodeAhead decodeAhead { { "GalaxyBack3.png", "GalaxyBack2.png", "Shine.png", "ModuleBack.png", "BottomBack2.png",
+                                "ArpParamModuleBack.png", "PreviewBack.png" } };
     ImageComponent background { "GalaxyBack3.png" };
     OptionalComp mainSlot;
     OptionalComp overlaySlot;

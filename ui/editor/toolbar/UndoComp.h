@@ -14,8 +14,8 @@ namespace Kelo::GUI
 {
 /** A slot for a widget that works on the nearest undo holder above it (Content is built from
     that holder's Undo::Interface). The widget is built afresh whenever the chain of parents
-    changes, so it always steps the history of the editor it sits in; with no holder above the
-    slot is empty, so no widget outlives the history it points at. */
+    leads to another holder, so it always steps the history of the editor it sits in; with no
+    holder above the slot is empty, so no widget outlives the history it points at. */
 template <typename Content>
 class UndoComp : public juce::Component
 {
@@ -42,10 +42,17 @@ public:
         {
             if (holder.comp != nullptr)
                 holder.setComp (nullptr);
+            builtFor = nullptr;
             return;
         }
 
+        // Every ancestor added while an editor is built calls this again: a widget made for
+        // the same holder would be the same widget.
+        if (found == builtFor && holder.comp != nullptr)
+            return;
+
         holder.setComp (std::make_unique<Content> (found->getUndoInterface()));
+        builtFor = found;
     }
 
     void resized() override
@@ -58,6 +65,10 @@ public:
     Content* getContent() const { return dynamic_cast<Content*> (holder.comp.get()); }
 
     OptionalComp holder;
+
+private:
+    /** The holder the widget was made for; it cannot go while the widget is below it. */
+    Undo::Holder* builtFor = nullptr;
 };
 
 } // namespace Kelo::GUI

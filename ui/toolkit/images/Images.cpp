@@ -2,6 +2,12 @@
 
 #include "ui/toolkit/widgets/Widget.h"
 
+#include "core/Singleton.h"
+
+#include <future>
+#include <map>
+#include <utility>
+
 namespace Kelo::GUI
 {
 namespace Helpers
@@ -44,18 +50,90 @@ ScopedWarningSink::~ScopedWarningSink()
 
 namespace
 {
+/** The embedded pictures, decoded or parsed once per process and kept: every editor of every
+    instance shows the same ones, and an editor opened again finds them ready (JUCE's own image
+    cache lets go of a picture a few seconds after nobody shows it). Keyed by the bytes'
+    address: embedded files live as long as the module. Message thread. */
+class PictureCache
+{
+public:
+    static PictureCache& get() { return *Singleton::get<PictureCache>(); }
+
+    juce::Image decoded (const Binaries::BinaryInfo& info)
+    {
+        const auto key = keyOf (info);
+        auto& slot = images[key];
+
+        if (const auto started = pending.find (key); started != pending.end())
+        {
+            auto result = std::move (started->second);
+            pending.erase (started);
+            slot = result.get();
+        }
+
+        if (! slot.isValid())
+            slot = juce::ImageCache::getFromMemory (info.data, info.size);
+        return slot;
+    }
+
+    /** Decodes on a thread of its own what no one decoded or started yet. The thread only
+        reads the embedded bytes and makes a new image; the result is taken on this thread. */
+    void decodeAhead (const Binaries::BinaryInfo& info)
+    {
+        const auto key = keyOf (info);
+        if (pending.count (key) != 0)
+            return;
+        if (const auto found = images.find (key); found != images.end() && found->second.isValid())
+            return;
+
+        pending[key] = std::async (std::launch::async,
+                                   [data = info.data, size = info.size] { return juce::ImageFileFormat::loadFrom (data, (size_t) size); });
+    }
+
+    /** Null for bytes that hold no drawing. A drawing is only ever drawn, never changed or
+        shown as a component, so the editors share it. */
+    std::shared_ptr<juce::Drawable> drawing (const Binaries::BinaryInfo& info)
+    {
+        const auto key = keyOf (info);
+        if (const auto found = drawings.find (key); found != drawings.end())
+            return found->second;
+
+        std::shared_ptr<juce::Drawable> parsed;
+        if (auto xml = juce::parseXML (juce::String::createStringFromData (info.data, info.size)))
+            parsed = juce::Drawable::createFromSVG (*xml);
+
+        return drawings[key] = parsed;
+    }
+
+private:
+    using Key = std::pair<const char*, int>;
+    static Key keyOf (const Binaries::BinaryInfo& info) { return { info.data, info.size }; }
+
+    std::map<Key, juce::Image> images;
+    // Started by decodeAhead and not taken yet; a future still running when the cache goes is
+    // waited for by its destructor, so no thread outlives the cache.
+    std::map<Key, std::future<juce::Image>> pending;
+    std::map<Key, std::shared_ptr<juce::Drawable>> drawings;
+};
+
 juce::Image decode (const Binaries::BinaryInfo& info)
 {
     if (info.data == nullptr || info.size <= 0)
         return {};
-    return juce::ImageCache::getFromMemory (info.data, info.size);
-}
-
-juce::String toText (const Binaries::BinaryInfo& info)
-{
-    return juce::String::createStringFromData (info.data, info.size);
+    return PictureCache::get().decoded (info);
 }
 } // namespace
+
+//==============================================================================
+DecodeAhead::DecodeAhead (std::initializer_list<const char*> names, const juce::String& group)
+{
+    for (const auto* name : names)
+    {
+        const auto info = Binaries::getResource (name, group);
+        if (info.data != nullptr && info.size > 0)
+            PictureCache::get().decodeAhead (info);
+    }
+}
 
 //==============================================================================
 ImageComponent::ImageComponent (const juce::String& resourceName, const juce::String& group)
@@ -149,11 +227,10 @@ SVGImage::~SVGImage()
 
 bool SVGImage::loadFromResource (const Binaries::BinaryInfo& info)
 {
-    auto xml = juce::parseXML (toText (info));
-    if (xml == nullptr)
+    if (info.data == nullptr || info.size <= 0)
         return false;
 
-    auto parsed = juce::Drawable::createFromSVG (*xml);
+    auto parsed = PictureCache::get().drawing (info);
     if (parsed == nullptr)
         return false;
 

@@ -6,9 +6,11 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
-// Message thread only. The pictures load in the constructors and never again.
+// Message thread only. The pictures load in the constructors and never again; each embedded
+// file is decoded or parsed once per process and shared.
 
 namespace Kelo::GUI
 {
@@ -35,6 +37,17 @@ private:
     WarningSink previous;
 };
 } // namespace Helpers
+
+/** Starts decoding the named raster pictures on threads of their own, for components about to
+    be made: an ImageComponent of the same file then takes that result (waiting for it if need
+    be) instead of decoding the file itself, so large pictures decode side by side. Pictures
+    already decoded, or not in the registry, are left alone; a missing one still warns when its
+    component is made. Name only pictures that are shown: each one stays decoded for the
+    process. Message thread. */
+struct DecodeAhead
+{
+    explicit DecodeAhead (std::initializer_list<const char*> names, const juce::String& group = "BinaryData");
+};
 
 /** A raster picture of the registry, drawn into the component with its placement. */
 class ImageComponent : public juce::Component, public juce::SettableTooltipClient
@@ -68,7 +81,8 @@ public:
     juce::AffineTransform transform;
 };
 
-/** A vector picture of the registry, buffered to an image so repaints copy pixels. */
+/** A vector picture of the registry, buffered to an image so repaints copy pixels. The drawing
+    is parsed once per process (see the picture cache in Images.cpp). */
 class SVGImage : public juce::Component
 {
 public:
@@ -87,7 +101,8 @@ public:
     SVGPainter* getPainter() const { return dynamic_cast<SVGPainter*> (painterHolder.comp.get()); }
 
     int placement = juce::RectanglePlacement::stretchToFit;
-    std::unique_ptr<juce::Drawable> drawable;
+    /** Shared with every other picture of the same file in the process; only drawn. */
+    std::shared_ptr<juce::Drawable> drawable;
     // After the drawable: destroyed first, as the painter only points at the drawable.
     OptionalComp painterHolder;
 
