@@ -59,7 +59,9 @@ TEST (Threads, CallAndBlockWithoutARunningLoopGivesUpAndNeverRunsTheCall)
     std::thread worker ([&] { ok = callOnMessageThreadAndBlock (CallbackFunc ([&] { ran = true; }), 50); });
     worker.join(); // the message loop is not pumped meanwhile
     EXPECT_FALSE (ok);
-    Kelo::Test::runMessageLoopFor (50); // the late post must not run the abandoned call
+    // The abandoned call's post is in the queue: once everything posted so far has been
+    // dispatched, it has had its turn and must not have run the call.
+    ASSERT_TRUE (Kelo::Test::dispatchPendingMessages());
     EXPECT_FALSE (ran);
 }
 
