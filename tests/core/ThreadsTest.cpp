@@ -149,7 +149,18 @@ TEST (PoolJobMap, RemoveWaitsForARunningJobAndCancelsAQueuedOne)
 
 TEST (PoolJobMap, RemoveOfAnUnknownOwnerDoesNothing)
 {
-    int stranger = 0;
+    juce::ThreadPool pool (1);
+    std::atomic<bool> release { false };
+    std::atomic<int> runs { 0 };
+    int blockerOwner = 0, owner = 0, stranger = 0;
+
+    // The owner's job waits behind a blocker, so a removal that hit it would find it queued
+    // and turn it into a no-op.
+    PoolJobMap::add (&blockerOwner, CallbackFunc ([&] { while (! release) std::this_thread::yield(); }), pool);
+    PoolJobMap::add (&owner, CallbackFunc ([&] { ++runs; }), pool);
     PoolJobMap::remove (&stranger);
-    SUCCEED();
+
+    release = true;
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return pool.getNumJobs() == 0; }));
+    EXPECT_EQ (runs.load(), 1);
 }

@@ -3,10 +3,6 @@
 // show.
 #include "tests/ui/editor/arp/ArpTestSupport.h"
 
-#include "ui/editor/arp/ArpParamModule.h"
-
-#include <memory>
-
 using namespace Kelo;
 using namespace Kelo::GUI::Plugins::OrvexArp;
 using Kelo::Test::saveSnapshot;
@@ -14,15 +10,9 @@ using Kelo::Test::tick;
 
 namespace
 {
-struct SnapshotFixture : Kelo::Test::ArpFixture
+struct SnapshotFixture : Kelo::Test::ArpModuleFixture
 {
-    SnapshotFixture()
-    {
-        module = std::make_unique<Modules::ArpParamModule> (state);
-        host.addAndMakeVisible (*module);
-        module->setBounds (15, 225, 470, 750);
-        host.setVisible (true);
-    }
+    SnapshotFixture() { host.setVisible (true); }
 
     juce::Image snap (juce::Component& c)
     {
@@ -51,8 +41,6 @@ struct SnapshotFixture : Kelo::Test::ArpFixture
         auto& area = module->playerArea;
         return area.screen.getBoundsInParent().translated (area.getX(), area.getY()).reduced (4);
     }
-
-    std::unique_ptr<Modules::ArpParamModule> module;
 };
 } // namespace
 
