@@ -16,6 +16,45 @@ target_compile_options(orvex_juce INTERFACE
     $<TARGET_PROPERTY:OrvexArp,COMPILE_OPTIONS>)
 target_link_libraries(orvex_juce INTERFACE OrvexArp nlohmann_json::nlohmann_json)
 
+# Precompiled headers. Nearly every file includes JUCE's module headers and nlohmann's, and
+# parsing them costs more than compiling most files' own code. Each kind of target compiles
+# them once, in a target of its own whose flags are the kind's, and every other target of the
+# kind reuses that: orvex_pch_library for the static libraries (here), orvex_pch_tests for the
+# test binaries (tests/). The project's own headers stay out, so editing one rebuilds no PCH.
+option(ORVEX_PRECOMPILE_HEADERS "Precompile JUCE's, nlohmann's and gtest's headers" ON)
+set(ORVEX_PCH_HEADERS
+    <juce_audio_processors/juce_audio_processors.h>
+    <juce_audio_formats/juce_audio_formats.h>
+    <nlohmann/json.hpp>)
+
+# orvex_pch_launcher(<target>): ccache with the relaxations precompiled headers need.
+function(orvex_pch_launcher target)
+    if(ORVEX_PCH_LAUNCHER)
+        set_target_properties(${target} PROPERTIES CXX_COMPILER_LAUNCHER "${ORVEX_PCH_LAUNCHER}")
+    endif()
+endfunction()
+
+# orvex_add_pch_owner(<target> <headers>...): the target compiles the precompiled headers.
+function(orvex_add_pch_owner target)
+    target_precompile_headers(${target} PRIVATE ${ARGN})
+    orvex_pch_launcher(${target})
+endfunction()
+
+# orvex_reuse_pch(<target> <owner>): the target's files start from the owner's precompiled
+# headers. Where the flags differ gcc parses the headers again, saying so (-Winvalid-pch).
+function(orvex_reuse_pch target owner)
+    if(ORVEX_PRECOMPILE_HEADERS)
+        set_target_properties(${target} PROPERTIES PRECOMPILE_HEADERS_REUSE_FROM ${owner})
+        orvex_pch_launcher(${target})
+    endif()
+endfunction()
+
+if(ORVEX_PRECOMPILE_HEADERS)
+    add_library(orvex_pch_library STATIC "${PROJECT_SOURCE_DIR}/cmake/PchOwner.cpp")
+    target_link_libraries(orvex_pch_library PRIVATE orvex_juce orvex_warnings)
+    orvex_add_pch_owner(orvex_pch_library ${ORVEX_PCH_HEADERS})
+endif()
+
 # orvex_add_library(<name>): a static library of one subsystem, made of every .cpp file
 # under the calling folder.
 function(orvex_add_library name)
@@ -23,6 +62,7 @@ function(orvex_add_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC orvex_juce PRIVATE orvex_warnings)
+    orvex_reuse_pch(${name} orvex_pch_library)
 endfunction()
 
 # orvex_add_resource_group(<target> GROUP <name> FOLDER <dir>)

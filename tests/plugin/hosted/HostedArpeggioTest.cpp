@@ -87,14 +87,18 @@ TEST_P (HostedMidi, ControllersPassOnTheFirstChannelAndOtherMessagesAreDropped)
     EXPECT_EQ (bend->message.getChannel(), 1);
     EXPECT_EQ (bend->message.getPitchWheelValue(), 9000);
     if (timed)
+    {
         EXPECT_EQ (bend->sample, 100);
+    }
 
     const auto* wheel = find ([] (const juce::MidiMessage& m) { return m.isControllerOfType (1); });
     ASSERT_NE (wheel, nullptr);
     EXPECT_EQ (wheel->message.getChannel(), 1);
     EXPECT_EQ (wheel->message.getControllerValue(), 77);
     if (timed)
+    {
         EXPECT_EQ (wheel->sample, 200);
+    }
 }
 
 TEST_P (HostedMidi, AHeldChordPlaysTheDefaultPresetsArpeggioOnTheBeat)
