@@ -15,7 +15,7 @@ using Kelo::Audio::ParamHolder;
 
 namespace
 {
-juce::AudioProcessorParameter& asBase (juce::AudioProcessorParameter& p) { return p; }
+using Kelo::Test::asBase;
 
 juce::String idOf (juce::AudioProcessorParameter* p)
 {
