@@ -55,6 +55,13 @@ if(ORVEX_PRECOMPILE_HEADERS)
     orvex_add_pch_owner(orvex_pch_library ${ORVEX_PCH_HEADERS})
 endif()
 
+# The libraries compile their files in batches of eight (unity builds): each file on its own
+# spends most of its time on what every file repeats (loading the precompiled headers, the
+# templates and inline functions of JUCE, nlohmann and the standard library they use, and
+# their debug information), so a batch costs little more than its largest file. Files of one
+# library keep their file-local helpers under names their neighbours do not use.
+option(ORVEX_UNITY_BUILD_LIBRARIES "Compile the libraries' files in batches" ON)
+
 # orvex_add_library(<name>): a static library of one subsystem, made of every .cpp file
 # under the calling folder.
 function(orvex_add_library name)
@@ -63,6 +70,9 @@ function(orvex_add_library name)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} PUBLIC orvex_juce PRIVATE orvex_warnings)
     orvex_reuse_pch(${name} orvex_pch_library)
+    if(ORVEX_UNITY_BUILD_LIBRARIES)
+        set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    endif()
 endfunction()
 
 # orvex_add_resource_group(<target> GROUP <name> FOLDER <dir>)
