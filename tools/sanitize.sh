@@ -14,7 +14,7 @@ case "${1:-}" in
     address)
         sanitizers=address,undefined
         targets=(orvex_tests_headless orvex_tests_fuzz)
-        selections=("-L headless" "-R Fuzz\\.")
+        selections=("-L headless" "-R Fuzz\\. -LE headless")
         ;;
     thread)
         sanitizers=thread
