@@ -61,6 +61,8 @@ endif()
 # their debug information), so a batch costs little more than its largest file. Files of one
 # library keep their file-local helpers under names their neighbours do not use.
 option(ORVEX_UNITY_BUILD_LIBRARIES "Compile the libraries' files in batches" ON)
+# Each test binary compiles all its files as one (tests/).
+option(ORVEX_UNITY_BUILD_TESTS "Compile each test binary's files together" ON)
 
 # orvex_add_library(<name>): a static library of one subsystem, made of every .cpp file
 # under the calling folder.
