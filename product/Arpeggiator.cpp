@@ -205,44 +205,65 @@ int Arpeggiator::processArpRange (int first, int end, const BlockTransport& tran
     blockSlots = &slots;
     rangeFirst = first;
 
-    // 1. This sub-range's share of the incoming messages, from its first sample.
+    const bool playerOn = state.midiPlayer.active.load();
+
+    takeRangeInput (n);
+    takeNoteSource (playerOn, n);
+    shapeInput (playerOn);
+    publishSwitchGrid();
+    const bool sawNote = playUpToEveryKey (playerOn, n);
+    emitResult (sawNote);
+    return n;
+}
+
+void Arpeggiator::takeRangeInput (int n)
+{
+    // Each message is processed once, in the sub-range that follows its arrival; one at the
+    // sub-range's end gets sample n.
     rangeInput.clear();
+    Midi::BufferWriter in (rangeInput);
+    for (const auto m : remaining)
+        in.add (m.data, m.numBytes, std::clamp (m.samplePosition - rangeFirst, 0, n));
+    remaining.clear();
+}
+
+void Arpeggiator::takeNoteSource (bool playerOn, int n)
+{
+    // The MIDI-file player drives while it is on and playing and the transport plays; the
+    // user's keys are ignored meanwhile. A tracker switched off ends the notes of its source.
+    const bool playerDrives = playerOn && state.midiPlayer.playing.load() && blockTransport->isPlaying();
+
+    if (! playerDrives)
     {
-        Midi::BufferWriter in (rangeInput);
-        for (const auto m : remaining)
-            in.add (m.data, m.numBytes, std::clamp (m.samplePosition - first, 0, n));
-        remaining.clear();
-    }
+        // The tracker ends the player's notes as it switches off; the slot player forgets them,
+        // so that the notes under the play position sound again when the drive resumes.
+        if (playerTracker.isEnabled())
+            player.slotPlayer.stopDrive();
 
-    // 2. Note source: the MIDI-file player while it is on and the transport plays.
-    auto& playerState = state.midiPlayer;
-    const bool playerOn = playerState.active.load();
-    const bool playerDrives = playerOn && playerState.playing.load() && transport.isPlaying();
-
-    if (playerDrives)
-    {
-        rangeInput.clear();
-        liveTracker.process (rangeInput, false, false);
-
-        auto& slotPlayer = player.slotPlayer;
-        slotPlayer.renderBlock (BlockRange (transport, first, n), player.ring->read());
-
-        Midi::BufferWriter in (rangeInput);
-        for (const auto m : slotPlayer.output)
-            if (m.samplePosition >= 0 && m.samplePosition < n)
-                in.add (m);
-
-        playerTracker.process (rangeInput, true, true);
-    }
-    else
-    {
         playerTracker.process (rangeInput, false, false);
         liveTracker.process (rangeInput, true, false);
+        return;
     }
 
-    // 3. to 5. Sustain, transposition, note limit.
+    rangeInput.clear();
+    liveTracker.process (rangeInput, false, false);
+
+    auto& slotPlayer = player.slotPlayer;
+    slotPlayer.renderBlock (BlockRange (*blockTransport, rangeFirst, n), player.ring->read());
+
+    Midi::BufferWriter in (rangeInput);
+    for (const auto m : slotPlayer.output)
+        if (m.samplePosition >= 0 && m.samplePosition < n)
+            in.add (m);
+
+    playerTracker.process (rangeInput, true, true);
+}
+
+void Arpeggiator::shapeInput (bool playerOn)
+{
     sustain.process (rangeInput);
 
+    // The player's notes are transposed to the chosen key, the user's by "Transpose".
     auto& params = state.params;
     const int offset = (playerOn ? roundedValue (params.key.get()) : roundedValue (params.transpose.get()))
                        + 12 * roundedValue (params.octave.get());
@@ -258,17 +279,21 @@ int Arpeggiator::processArpRange (int first, int end, const BlockTransport& tran
     const int hi = std::clamp (12 * hiOctave, 0, 127);
     noteLimit.setRange (lo, hi);
     noteLimit.process (rangeInput);
-
-    // 6. The pattern-switch grid.
-    const double grid = Params::gridForIndex (roundedValue (params.quantize.get()));
-    if (slots.liveSlots != nullptr)
-        slots.liveSlots->quantize.store (grid);
-
-    // 7. and 8. Patterns up to every key, held list and map at each key.
-    arpOutput.clear();
     map.noteBounds = { lo, std::max (lo, hi) };
+}
 
-    const bool retrigger = params.retrigger.get().get();
+void Arpeggiator::publishSwitchGrid()
+{
+    const double grid = Params::gridForIndex (roundedValue (state.params.quantize.get()));
+    if (blockSlots->liveSlots != nullptr)
+        blockSlots->liveSlots->quantize.store (grid);
+}
+
+bool Arpeggiator::playUpToEveryKey (bool playerOn, int n)
+{
+    arpOutput.clear();
+
+    const bool retrigger = state.params.retrigger.get().get();
     int done = 0;
     bool sawNote = false;
 
@@ -277,45 +302,49 @@ int Arpeggiator::processArpRange (int first, int end, const BlockTransport& tran
         if (! Midi::isWellFormed (m) || ! Midi::isNoteMessage (m.data))
             continue;
 
-        const int s = m.samplePosition;
-        done += playPatternsUntil (done, s);
+        // The patterns play up to the key with the map as it was before it.
+        done += playPatternsUntil (done, m.samplePosition);
+        takeKey (m, playerOn);
 
-        const int32_t k = m.data[1];
-        const bool pressed = Midi::isNoteOn (m.data);
-        const auto it = std::find (heldNotes.begin(), heldNotes.end(), k);
-
-        if (pressed && it == heldNotes.end() && heldNotes.size() < PitchMap::maxHeld)
-            heldNotes.push_back (k);
-        else if (! pressed && it != heldNotes.end())
-            heldNotes.erase (it);
-
-        // Releasing one of several keys keeps the map until the next press or the last release.
-        if (playerOn || pressed || heldNotes.empty())
-            rebuildMap();
-
-        if (retrigger && pressed)
-            switching.retrigger (slots);
+        if (retrigger && Midi::isNoteOn (m.data))
+            switching.retrigger (*blockSlots);
 
         sawNote = true;
     }
 
-    // 9. The rest of the sub-range.
     playPatternsUntil (done, n);
+    return sawNote;
+}
 
-    // 10. Arpeggiator or pass-through; switching ends the notes of the other mode.
-    const bool arpOn = roundedValue (params.arpActive.get()) >= 1;
+void Arpeggiator::takeKey (const juce::MidiMessageMetadata& m, bool playerOn)
+{
+    const int32_t k = m.data[1];
+    const bool pressed = Midi::isNoteOn (m.data);
+    const auto it = std::find (heldNotes.begin(), heldNotes.end(), k);
+
+    if (pressed && it == heldNotes.end() && heldNotes.size() < PitchMap::maxHeld)
+        heldNotes.push_back (k);
+    else if (! pressed && it != heldNotes.end())
+        heldNotes.erase (it);
+
+    // Releasing one of several keys keeps the map until the next press or the last release.
+    if (playerOn || pressed || heldNotes.empty())
+        rebuildMap();
+}
+
+void Arpeggiator::emitResult (bool sawNote)
+{
+    // Arpeggiator or pass-through; switching ends the notes of the other mode.
+    const bool arpOn = roundedValue (state.params.arpActive.get()) >= 1;
     auto& result = arpOn ? arpOutput : rangeInput;
     outputTracker.process (result, arpOn, false);
 
-    // 11. The editor's copy of the map.
+    // The editor's copy of the map, only when a key may have changed it.
     if (sawNote)
         state.guiMapping.publish (map);
 
-    // 12.
     for (const auto m : result)
-        blockWriter.add (m.data, m.numBytes, m.samplePosition + first);
-
-    return n;
+        blockWriter.add (m.data, m.numBytes, m.samplePosition + rangeFirst);
 }
 
 } // namespace Kelo::Audio::Plugins::OrvexArp

@@ -100,6 +100,21 @@ private:
         int32_t note = 0;
     };
 
+    // Stages of a sub-range, in order.
+    /** Moves remaining into rangeInput, samples counted from the sub-range's first. */
+    void takeRangeInput (int n);
+    /** The MIDI-file player's notes replace the user's while the player drives. */
+    void takeNoteSource (bool playerOn, int n);
+    /** Sustain, transposition and note limit; keysInput keeps the keys before the limit. */
+    void shapeInput (bool playerOn);
+    void publishSwitchGrid();
+    /** Plays the patterns up to every key, then to the sub-range's end, updating the held list
+        and the map at each key. Returns whether a key came. */
+    bool playUpToEveryKey (bool playerOn, int n);
+    void takeKey (const juce::MidiMessageMetadata& m, bool playerOn);
+    /** The sub-range's result (arpeggio or pass-through) into blockOutput. */
+    void emitResult (bool sawNote);
+
     /** Plays the patterns over [from, to) of the current sub-range and maps their notes into
         arpOutput. Returns to - from. */
     int playPatternsUntil (int from, int to);

@@ -1,10 +1,12 @@
 #include "product/Processor.h"
 
 #include "frame/midi/BufferWriter.h"
+#include "frame/midi/MidiBytes.h"
 #include "frame/midi/MidiFunctions.h"
 #include "frame/midi/MidiProcessor.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Kelo::Audio::Plugins::OrvexArp
 {
@@ -15,16 +17,92 @@ bool isNoteOrSustain (const juce::MidiMessageMetadata& m) noexcept
     const auto status = m.data[0];
     return (status >= 0x80 && status <= 0x9F) || ((status & 0xF0) == 0xB0 && m.data[1] == 64);
 }
+
+/** The product uses complete 3-byte channel messages only: notes, controllers, pitch bend and
+    poly aftertouch. */
+bool isUsed (const juce::MidiMessageMetadata& m) noexcept
+{
+    return m.numBytes == 3 && Midi::isChannelStatus (m.data[0]) && Midi::isWellFormed (m);
+}
+
+/** When a block brings more than the reserve holds, what losing a message costs decides: a
+    lost note-off or pedal release leaves a note hanging, a lost note-on a key unplayed, a lost
+    controller step only a coarser sweep. */
+enum Rank
+{
+    endsNotes, // note-offs and the sustain pedal
+    startsNotes,
+    other,
+    numRanks
+};
+
+Rank rankOf (const juce::MidiMessageMetadata& m) noexcept
+{
+    if (Midi::isNoteOff (m.data) || (Midi::isController (m.data) && m.data[1] == 64))
+        return endsNotes;
+
+    return Midi::isNoteOn (m.data) ? startsNotes : other;
+}
+
+/** Copies the messages of host that the product uses into kept, in time order, at most
+    capacity bytes of them, so kept never grows. Whole ranks are kept in order of their cost;
+    of the first rank that does not fit whole, the latest messages stay, so a controller ends
+    the block at the host's last value. The rest is dropped. Audio thread: two passes over the
+    host's buffer, no allocation. */
+void copyUsedMessages (const juce::MidiBuffer& host, juce::MidiBuffer& kept, size_t capacity)
+{
+    std::array<int, numRanks> count {};
+    for (const auto m : host)
+        if (isUsed (m))
+            ++count[(size_t) rankOf (m)];
+
+    // How many of each rank's earliest messages are dropped.
+    std::array<int, numRanks> skip {};
+    int room = (int) (capacity / Midi::bytesForShortEvents (1));
+    for (size_t r = 0; r < numRanks; ++r)
+    {
+        const int taken = std::min (count[r], room);
+        skip[r] = count[r] - taken;
+        room -= taken;
+    }
+
+    kept.clear();
+    Midi::BufferWriter writer (kept);
+    for (const auto m : host)
+    {
+        if (! isUsed (m))
+            continue;
+
+        if (auto& s = skip[(size_t) rankOf (m)]; s > 0)
+        {
+            --s;
+            continue;
+        }
+
+        writer.add (m);
+    }
+}
 } // namespace
 
+juce::AudioProcessor::BusesProperties Processor::busesFor (WrapperType wrapper)
+{
+    // The input is never read (a block starts by clearing the buffer), and JUCE 7.0.5's VST 3
+    // wrapper copies the channel map of every input bus on every block, a heap allocation on
+    // the audio thread.
+    auto buses = getDefaultBuses();
+    if (wrapper == wrapperType_VST3)
+        buses.inputLayouts.clear();
+    return buses;
+}
+
 Processor::Processor()
-    : state (getTypedState()),
+    : Plugin::Processor<State> (busesFor (juce::PluginHostType::getPluginLoadedAs())),
+      state (getTypedState()),
       publisher (state.livePatterns.live.slots, state.livePatterns.live.broadcaster,
                  CallbackFunc ([this] { updateHostDisplay (ChangeDetails().withNonParameterStateChanged (true)); })),
       preview (state.synthPreset.params, state.outputLevel)
 {
-    for (auto* b : { &incoming, &work, &notesIn, &othersIn })
-        b->ensureSize (Midi::defaultReserveBytes);
+    reserveMidi (0);
 
     // Message thread: the learn state publishes the handlers to the audio thread.
     switching.addKeyswitches (learnSection.state);
@@ -48,12 +126,24 @@ void Processor::prepareToPlay (double sampleRate, int maximumBlockSize)
     arpeggiator.prepare (sampleRate, maximumBlockSize);
     switching.prepare (sampleRate, maximumBlockSize);
 
-    const auto bytes = Midi::bytesForBlock (maximumBlockSize);
-    for (auto* b : { &incoming, &work, &notesIn, &othersIn })
-        b->ensureSize (bytes);
+    reserveMidi (maximumBlockSize);
 
     preparedSampleRate = sampleRate;
     preparedBlockSize = maximumBlockSize;
+}
+
+void Processor::reserveMidi (int maximumBlockSize)
+{
+    // The host's share of a piece is bounded by the copy; the editor's keyswitch queue adds at
+    // most its capacity at the piece's first sample. The arpeggiator's chain takes the sum.
+    hostMidiBytes = Midi::bytesForBlock (maximumBlockSize);
+    const auto pieceBytes = hostMidiBytes + Midi::bytesForShortEvents ((size_t) Sequencer::MessageQueue::queueCapacity);
+
+    incoming.ensureSize (hostMidiBytes);
+    for (auto* b : { &work, &notesIn, &othersIn })
+        b->ensureSize (pieceBytes);
+
+    arpeggiator.reserve (pieceBytes);
 }
 
 bool Processor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -82,7 +172,7 @@ void Processor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer
         return;
 
     const int n = buffer.getNumSamples();
-    Midi::copyInto (midi, incoming);
+    copyUsedMessages (midi, incoming, hostMidiBytes);
     midi.clear();
 
     // A host may hand over more than it prepared for: the engine plays it in pieces of the
@@ -106,7 +196,7 @@ void Processor::processRange (juce::AudioBuffer<float>& buffer, int start, int c
 
     state.livePatterns.live.transport.runBlock (transport, position, state.midiPlayer.active.load(), count);
 
-    // Only complete 3-byte messages of this piece, then the editor's keyswitch notes at its
+    // This piece's share of the host's messages, then the editor's keyswitch notes at its
     // first sample (after the host's own messages there).
     work.clear();
     {
@@ -115,8 +205,8 @@ void Processor::processRange (juce::AudioBuffer<float>& buffer, int start, int c
         {
             if (m.samplePosition >= start + count)
                 break;
-            if (m.numBytes == 3 && m.samplePosition >= start)
-                writer.add (m.data, 3, m.samplePosition - start);
+            if (m.samplePosition >= start)
+                writer.add (m.data, m.numBytes, m.samplePosition - start);
         }
 
         state.livePatterns.editorQueue.drain ([&writer] (const juce::MidiMessage& message) {

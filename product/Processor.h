@@ -18,8 +18,9 @@ namespace Kelo::Audio::Plugins::OrvexArp
     preview synthesizer's sound.
 
     Per block: the newest published slots, the timeline (host or internal clock), the editor's
-    queued keyswitch notes at the first sample, only 3-byte messages, folded onto the first
-    channel; note and sustain messages go through the learn section, whose handlers (the eight
+    queued keyswitch notes at the first sample, only complete 3-byte channel messages (at most
+    what the block's reserve holds, note-offs first, see copyUsedMessages), folded onto the
+    first channel; note and sustain messages go through the learn section, whose handlers (the eight
     keyswitches) cut the block at the messages they take, and the arpeggiator renders every
     stretch between them; the other messages pass unchanged. The result, on the first channel,
     is the host's MIDI out and what the preview chain plays.
@@ -33,6 +34,7 @@ namespace Kelo::Audio::Plugins::OrvexArp
 class Processor : public Plugin::Processor<State>
 {
 public:
+    /** Buses: see busesFor. */
     Processor();
     /** A restore still waiting for the message thread is dropped first. */
     ~Processor() override;
@@ -56,6 +58,13 @@ public:
     const Arpeggiator& getArpeggiator() const noexcept { return arpeggiator; }
 
 private:
+    /** One stereo output bus; one stereo input bus too, unless the wrapper is VST 3's. */
+    static BusesProperties busesFor (WrapperType wrapper);
+
+    /** Room in the block's MIDI buffers and the arpeggiator's chain for blocks of up to
+        maximumBlockSize samples (0: the default). Host thread, while no block runs. */
+    void reserveMidi (int maximumBlockSize);
+
     /** Plays samples [start, start + count) of the block: count is at most the prepared size.
         Appends the MIDI out to out at block positions. Audio thread. */
     void processRange (juce::AudioBuffer<float>& buffer, int start, int count, juce::MidiBuffer& out);
@@ -83,7 +92,11 @@ private:
     Midi::Learn::Section learnSection;
     PatternSwitching switching;
     Arpeggiator arpeggiator { state, switching };
+    /** incoming: what the block brings from the host and the product uses, at most
+        hostMidiBytes of it; work, notesIn, othersIn: one piece of it with the editor's
+        keyswitches. */
     juce::MidiBuffer incoming, work, notesIn, othersIn;
+    size_t hostMidiBytes = 0;
 
     PreviewOutput preview;
 

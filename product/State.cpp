@@ -133,12 +133,9 @@ void State::initialise()
     synthPreset.initialise();
 }
 
-void State::loadFromJson (const nlohmann::json& json, ReflectorContext context)
+bool State::acceptsTree (const nlohmann::json& json) const
 {
-    if (! validate (json))
-        return;
-
-    Base::loadFromJson (json, context);
+    return validate (json);
 }
 
 void State::reflect (Reflector& r)
@@ -170,23 +167,26 @@ void State::reflectMidiPlayer (Reflector& r)
 
     if (auto* c = r.child ("Resource"))
     {
-        auto typeText = Resources::toText (resource.type);
-        c->addProperty ("name", resource.name);
+        // Absent keys keep what the player has.
+        auto storedName = resource.name;
+        auto type = resource.type;
+        auto typeText = Resources::toText (type);
+        c->addProperty ("name", storedName);
         c->addProperty ("type", typeText);
 
         if (r.isLoading())
         {
-            Resources::fromText (typeText, resource.type);
+            Resources::fromText (typeText, type);
 
             juce::String encoded;
             c->readProperty ("data", encoded);
 
+            std::shared_ptr<juce::MemoryBlock> bytes;
             juce::MemoryBlock block;
             if (encoded.isNotEmpty() && block.fromBase64Encoding (encoded) && block.getSize() > 0)
-            {
-                resource.group = Sequencer::MidiPlayer::State::externalGroup;
-                resource.data = std::make_shared<juce::MemoryBlock> (std::move (block));
-            }
+                bytes = std::make_shared<juce::MemoryBlock> (std::move (block));
+
+            midiPlayer.restoreResource (storedName, type, std::move (bytes));
         }
         else if (resource.data != nullptr && resource.data->getSize() > 0)
         {

@@ -131,9 +131,9 @@ public:
     /** "Patterns", in scope 1 "MidiPlayer", "Synth" (the sound with its own header), "Octave",
         "UI"; a load ends in one rebuild of the playback slots. */
     void reflect (Reflector& r) override;
-    /** Refuses, leaving everything as it was, JSON that is not a state of this product at a
-        version it reads (product or version missing, another product, too old). */
-    void loadFromJson (const nlohmann::json& json, ReflectorContext context) override;
+    /** Only a state of this product at a version it reads: a tree without a product or a
+        version, of another product or too old is refused whole. */
+    bool acceptsTree (const nlohmann::json& json) const override;
 
     UIState ui;
     Sequencer::MidiPlayer::State midiPlayer;

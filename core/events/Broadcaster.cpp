@@ -1,5 +1,7 @@
 #include "core/events/Broadcaster.h"
 
+#include <juce_events/juce_events.h>
+
 #include <algorithm>
 
 namespace Kelo::Events
@@ -7,7 +9,18 @@ namespace Kelo::Events
 namespace
 {
 void doNothing() {}
+
+// Constant-initialised: reading it on any thread never allocates.
+thread_local int privateConstructions = 0;
 } // namespace
+
+bool Broadcaster::mayNotifyHere() noexcept
+{
+    return privateConstructions > 0 || juce::MessageManager::existsAndIsLockedByCurrentThread();
+}
+
+Broadcaster::PrivateConstruction::PrivateConstruction() noexcept { ++privateConstructions; }
+Broadcaster::PrivateConstruction::~PrivateConstruction() { --privateConstructions; }
 
 void clearListener (Listener*& entry)
 {
@@ -48,8 +61,9 @@ Broadcaster::~Broadcaster()
 
 void Broadcaster::add (Listener& listener)
 {
-    // A listener follows its newest broadcaster; leave the old one before taking our lock,
-    // so two broadcasters' locks are never held together.
+    // A listener follows its newest broadcaster. The old one is left before our lock is taken,
+    // so add itself holds one broadcaster's lock at a time; a notify's lock may still be held
+    // around it when a callback adds (see the class comment).
     if (listener.owner != nullptr && listener.owner != this)
         listener.owner->remove (listener);
 
@@ -104,6 +118,11 @@ void Broadcaster::notify()
         if (listeners.empty() && pending.empty())
             return;
     }
+
+    // Callbacks run under this lock and may take other broadcasters' locks. With all such
+    // notifies on the message thread, no two threads take two broadcasters' locks in
+    // opposite orders.
+    jassert (mayNotifyHere());
 
     const juce::ScopedLock sl (lock);
     applyPending();

@@ -45,7 +45,13 @@ private:
 
 /** Runs its listeners' callbacks in registration order, at once on the calling thread.
     Listeners added during a notify are first called by the next notify; listeners removed
-    during a notify are skipped. Notifies may nest. */
+    during a notify are skipped. Notifies may nest.
+
+    Locks. Each broadcaster has its own; a notify holds it while the callbacks run, so a
+    callback that registers with or leaves another broadcaster takes that one's lock inside
+    this one's. Two threads doing so in opposite orders could deadlock; none does, since every
+    notify that runs callbacks comes from the message thread (see mayNotifyHere), which debug
+    builds check. add and a listener's destructor take one lock at a time from any thread. */
 class Broadcaster
 {
 public:
@@ -56,7 +62,28 @@ public:
     Broadcaster& operator= (const Broadcaster&) = delete;
 
     void add (Listener& listener);
+
+    /** Message thread, whenever a listener is registered (checked in debug builds). */
     void notify();
+
+    /** Whether the calling thread may run a notify's callbacks: the message thread, a thread
+        holding the message manager's lock (the message thread waits meanwhile), or a thread
+        inside a PrivateConstruction. */
+    static bool mayNotifyHere() noexcept;
+
+    /** On the thread that creates it, for its lifetime: the objects this thread builds are
+        reached by no other thread yet, so their notifies may come from here. JUCE's VST 3
+        wrapper on Linux builds the plug-in on the host's thread rather than the message
+        thread. */
+    class PrivateConstruction
+    {
+    public:
+        PrivateConstruction() noexcept;
+        ~PrivateConstruction();
+
+        PrivateConstruction (const PrivateConstruction&) = delete;
+        PrivateConstruction& operator= (const PrivateConstruction&) = delete;
+    };
 
     /** For tests: entries of the active list, including nulls not yet compacted. */
     size_t getNumEntries() const;

@@ -5,6 +5,8 @@
 #include "core/threads/Threads.h"
 
 #include <chrono>
+#include <memory>
+#include <optional>
 
 namespace Kelo::HTTP
 {
@@ -48,6 +50,70 @@ juce::String makeExtraHeaders (const std::vector<std::pair<juce::String, juce::S
     return text;
 }
 
+namespace
+{
+int timeoutOf (const RequestURL& request) noexcept
+{
+    return request.timeoutMs > 0 ? request.timeoutMs : defaultTimeoutMs;
+}
+
+/** Opens the connection; the response headers and status code land in response as JUCE
+    reads them. Null when the stream could not be opened. */
+std::unique_ptr<juce::InputStream> openStream (const RequestURL& request, URLResponse& response)
+{
+    const auto handling = request.parameterHandling == 1 ? juce::URL::ParameterHandling::inPostData
+                                                         : juce::URL::ParameterHandling::inAddress;
+
+    const auto options = juce::URL::InputStreamOptions (handling)
+                             .withExtraHeaders (makeExtraHeaders (request.headers))
+                             .withConnectionTimeoutMs (timeoutOf (request))
+                             .withResponseHeaders (&response.headers)
+                             .withStatusCode (&response.statusCode)
+                             .withHttpRequestCmd (request.method)
+                             .withNumRedirectsToFollow (maxRedirects);
+
+    return request.url.createInputStream (options);
+}
+
+/** The whole body, or nothing when the reply is refused: longer than limit, still arriving at
+    the deadline, its pool job asked to stop, or broken off before its end. */
+std::optional<juce::MemoryBlock> readBody (juce::InputStream& stream, juce::int64 limit, int timeoutMs)
+{
+    // The declared length refuses an oversized reply before anything is read; the count below
+    // catches replies that declare none or lie about it.
+    if (stream.getTotalLength() > limit)
+        return std::nullopt;
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
+
+    juce::MemoryOutputStream out;
+    char buffer[readChunkBytes];
+
+    for (;;)
+    {
+        if (std::chrono::steady_clock::now() > deadline || poolJobShouldStop())
+            return std::nullopt;
+
+        const int n = stream.read (buffer, (int) sizeof (buffer));
+
+        if (n <= 0)
+            break;
+
+        if ((juce::int64) out.getDataSize() + n > limit)
+            return std::nullopt;
+
+        out.write (buffer, (size_t) n);
+    }
+
+    // A transfer that broke off (dropped connection, stalled below the network library's
+    // speed floor) ends like a finished one: only the stream's error tells them apart.
+    if (auto* web = dynamic_cast<juce::WebInputStream*> (&stream); web != nullptr && web->isError())
+        return std::nullopt;
+
+    return out.getMemoryBlock();
+}
+} // namespace
+
 URLResponse performRequest (const RequestURL& request)
 {
     URLResponse response;
@@ -60,19 +126,7 @@ URLResponse performRequest (const RequestURL& request)
         return response;
     }
 
-    const int timeoutMs = request.timeoutMs > 0 ? request.timeoutMs : defaultTimeoutMs;
-    const auto handling = request.parameterHandling == 1 ? juce::URL::ParameterHandling::inPostData
-                                                         : juce::URL::ParameterHandling::inAddress;
-
-    const auto options = juce::URL::InputStreamOptions (handling)
-                             .withExtraHeaders (makeExtraHeaders (request.headers))
-                             .withConnectionTimeoutMs (timeoutMs)
-                             .withResponseHeaders (&response.headers)
-                             .withStatusCode (&response.statusCode)
-                             .withHttpRequestCmd (request.method)
-                             .withNumRedirectsToFollow (maxRedirects);
-
-    auto stream = request.url.createInputStream (options);
+    const auto stream = openStream (request, response);
 
     if (stream == nullptr)
     {
@@ -82,50 +136,11 @@ URLResponse performRequest (const RequestURL& request)
 
     response.statusText = "OK";
 
-    const auto limit = juce::jmax ((juce::int64) 0, request.maxBodyBytes);
-
-    if (stream->getTotalLength() > limit)
-    {
+    if (auto body = readBody (*stream, juce::jmax ((juce::int64) 0, request.maxBodyBytes), timeoutOf (request)))
+        response.body = std::move (*body);
+    else
         fail (response, replyRefused);
-        return response;
-    }
 
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds (timeoutMs);
-
-    juce::MemoryOutputStream out;
-    char buffer[readChunkBytes];
-
-    for (;;)
-    {
-        if (std::chrono::steady_clock::now() > deadline || poolJobShouldStop())
-        {
-            fail (response, replyRefused);
-            return response;
-        }
-
-        const int n = stream->read (buffer, (int) sizeof (buffer));
-
-        if (n <= 0)
-            break;
-
-        if ((juce::int64) out.getDataSize() + n > limit)
-        {
-            fail (response, replyRefused);
-            return response;
-        }
-
-        out.write (buffer, (size_t) n);
-    }
-
-    // A transfer that broke off (dropped connection, stalled below the network library's
-    // speed floor) ends like a finished one: only the stream's error tells them apart.
-    if (auto* web = dynamic_cast<juce::WebInputStream*> (stream.get()); web != nullptr && web->isError())
-    {
-        fail (response, replyRefused);
-        return response;
-    }
-
-    response.body = out.getMemoryBlock();
     return response;
 }
 

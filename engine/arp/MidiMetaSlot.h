@@ -4,7 +4,7 @@
 
 namespace Kelo::Audio::Plugins::OrvexArp
 {
-/** The product's pattern controller: consumes no queued messages of its own. */
+/** The product's pattern controller. */
 class MidiMetaSlot : public Sequencer::PatternController
 {
 public:

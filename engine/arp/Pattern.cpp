@@ -61,7 +61,7 @@ void Pattern::reflect (Reflector& r)
     const auto before = steps.size();
     steps.erase (std::remove_if (steps.begin(), steps.end(),
                                  [] (const Sequencer::TimedEvent& e) {
-                                     return e.event.noteNum < lowestRow || e.event.noteNum > highestRow;
+                                     return e.event.noteNum < lowestLoadedRow || e.event.noteNum > highestRow;
                                  }),
                  steps.end());
 

@@ -15,9 +15,14 @@ namespace Kelo::Audio::Plugins::OrvexArp
     sequence the piano roll edits. Message thread. */
 struct Pattern
 {
-    /** The rows the editor offers; a loaded step outside them is dropped. */
-    static constexpr int32_t lowestRow = 58;
+    /** The pattern rows the piano roll offers, row 69 at its top and 59 at its bottom: the
+        one definition the editor's grid, note boxes and row labels draw on. */
+    static constexpr int32_t lowestRow = 59;
     static constexpr int32_t highestRow = 69;
+    static constexpr int32_t numRows = highestRow - lowestRow + 1;
+    /** Loading keeps a step from one row below the piano roll's up to its top row and drops
+        every other. */
+    static constexpr int32_t lowestLoadedRow = lowestRow - 1;
 
     Pattern() = default;
     Pattern (const Pattern&) = delete;
@@ -38,7 +43,7 @@ struct Pattern
     void pasteFromClipboard (const juce::Component& origin, const CallbackFunc& requestUpdate = {});
 
     /** "Pattern", "Multiply", "Time"; absent keys leave fields as they are. Loading then drops
-        every step whose row lies outside lowestRow to highestRow. */
+        every step whose row lies outside lowestLoadedRow to highestRow. */
     void reflect (Reflector& r);
 
     /** The quarter-note length of time (0 without bars). */

@@ -71,6 +71,23 @@ void State::chooseLibraryFile (const juce::String& name, const juce::String& gro
     reloadNotes();
 }
 
+void State::restoreResource (const juce::String& name, Resources::Type type, std::shared_ptr<juce::MemoryBlock> bytes)
+{
+    resource.name = name;
+    resource.type = type;
+
+    if (type == Resources::Type::Binary)
+    {
+        resource.group = libraryGroup;
+        resource.data.reset();
+    }
+    else if (bytes != nullptr && bytes->getSize() > 0)
+    {
+        resource.group = externalGroup;
+        resource.data = std::move (bytes);
+    }
+}
+
 void State::reloadNotes()
 {
     auto notes = std::make_unique<Modifiers::NoteList>();

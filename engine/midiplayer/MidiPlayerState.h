@@ -36,6 +36,12 @@ struct State : Events::HasBroadcaster
         group does not hold gives no notes, but the choice is kept). */
     void chooseLibraryFile (const juce::String& name, const juce::String& group = libraryGroup);
 
+    /** Takes the resource a stored state names: its name and type, and the user file's bytes
+        when the state carried them. A stored state keeps no group, so a library file takes
+        the library's group back (and holds no bytes); bytes make a user's file of the external
+        group; without bytes a user's file keeps the ones it has. reloadNotes follows. */
+    void restoreResource (const juce::String& name, Resources::Type type, std::shared_ptr<juce::MemoryBlock> bytes);
+
     /** Imports the notes of the current resource into the slot and notifies. Data that does
         not read as a MIDI file gives an empty note list; the resource is kept. Called after
         every change of the resource and after loading the state. */

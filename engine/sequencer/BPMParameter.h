@@ -9,8 +9,10 @@
 namespace Kelo::Sequencer
 {
 /** The internal tempo, used when the host gives none. Written on the message thread (editor,
-    preset and state loading), read by the audio thread (internal transport): `bpm` is atomic
-    and every setter keeps it within [1, 999]. */
+    preset and state loading) and on the audio thread, where the transport stores the host's
+    tempo into it every block so the internal clock goes on at the host's last tempo; read by
+    the audio thread (internal transport) and the editor. `bpm` is atomic and every setter
+    keeps it within [1, 999]. */
 class BPMParameter : public Parameters::DefaultGesture
 {
 public:

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "core/reflection/Reflector.h"
-#include "engine/sequencer/MessageQueue.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -14,9 +12,8 @@ namespace Kelo::Sequencer
 {
 /** The switching record shared by the state, the editor and every published copy of the
     playback slots: which pattern plays, which waits for the next grid line, whether patterns
-    play at all and the grid. Indices, enable and quantize are atomics; the message queue is
-    guarded by a spin flag that either side holds only for a copy of at most 200 messages. */
-struct LiveSlots : MessageQueue
+    play at all and the grid. Every field is an atomic. */
+struct LiveSlots
 {
     /** A new record whose last release happens on the message thread (the garbage collector
         keeps a reference). Message thread. */

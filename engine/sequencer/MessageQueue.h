@@ -5,58 +5,78 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace Kelo::Sequencer
 {
-/** A queue of at most 200 short MIDI messages from the message thread to the audio thread.
-    Both sides hold the spin flag only for an append or for the walk of a drain; messages of
-    up to 3 bytes live inline in juce::MidiMessage, so neither side touches the heap. */
-struct MessageQueue
+/** A queue of at most 200 short MIDI messages from the message thread to the audio thread: a
+    single-producer single-consumer ring. The audio thread never waits: a drain takes what was
+    published before it looked, and a message whose post is still under way (the message
+    thread pre-empted in the middle of it) waits for the next block. A message is published
+    by one release store of the write count, after it is written; the read count hands its
+    place back the same way. Posters take a lock of their own, so a second posting thread is
+    safe too; the audio thread never takes it.
+
+    Messages of up to 3 bytes live inline in juce::MidiMessage, so neither side touches the
+    heap. */
+class MessageQueue
 {
+public:
     static constexpr int32_t queueCapacity = 200;
 
     /** Appends a message of up to 3 bytes; refused (false) when the queue is full or the
         message longer. Any thread but the audio thread. */
     bool post (const juce::MidiMessage& message)
     {
+        return post (message, [] {});
+    }
+
+    /** As post; beforePublishing runs once the message is written and before the audio
+        thread can see it (tests hold a post there). */
+    template <typename F>
+    bool post (const juce::MidiMessage& message, F&& beforePublishing)
+    {
         if (message.getRawDataSize() > 3)
             return false;
 
-        while (queueLock.exchange (true, std::memory_order_acquire)) {}
+        const std::lock_guard<std::mutex> posting (postLock);
+        const auto end = written.load (std::memory_order_relaxed);
 
-        const bool accepted = queueCount < queueCapacity;
-        if (accepted)
-            queue[(size_t) queueCount++] = message;
+        if (end - read.load (std::memory_order_acquire) >= (uint64_t) queueCapacity)
+            return false;
 
-        queueLock.store (false, std::memory_order_release);
-        return accepted;
+        queue[(size_t) (end % queueCapacity)] = message;
+        beforePublishing();
+        written.store (end + 1, std::memory_order_release);
+        return true;
     }
 
-    /** Calls f with every queued message in order and empties the queue. Audio thread: the
-        spin flag is held for the walk only; f must not allocate or lock. */
+    /** Calls f with every published message in order and hands their places back. Audio
+        thread: wait-free; f must not allocate or lock. */
     template <typename F>
     void drain (F&& f)
     {
-        while (queueLock.exchange (true, std::memory_order_acquire)) {}
+        const auto begin = read.load (std::memory_order_relaxed);
+        const auto end = written.load (std::memory_order_acquire);
 
-        for (int32_t i = 0; i < queueCount; ++i)
-            f (queue[(size_t) i]);
+        for (auto i = begin; i != end; ++i)
+            f (queue[(size_t) (i % queueCapacity)]);
 
-        queueCount = 0;
-        queueLock.store (false, std::memory_order_release);
+        read.store (end, std::memory_order_release);
     }
 
     /** The number of waiting messages, for the editor and tests. */
-    int32_t size()
+    int32_t size() const noexcept
     {
-        while (queueLock.exchange (true, std::memory_order_acquire)) {}
-        const auto n = queueCount;
-        queueLock.store (false, std::memory_order_release);
-        return n;
+        const auto r = read.load (std::memory_order_acquire);
+        return (int32_t) (written.load (std::memory_order_acquire) - r);
     }
 
-    std::atomic<bool> queueLock { false };
-    int32_t queueCount = 0;
+private:
+    std::mutex postLock;
+    /** Messages ever published and ever taken: 64-bit, so they never wrap. */
+    std::atomic<uint64_t> written { 0 };
+    std::atomic<uint64_t> read { 0 };
     std::array<juce::MidiMessage, (size_t) queueCapacity> queue;
 };
 

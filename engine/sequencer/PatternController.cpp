@@ -24,7 +24,6 @@ PatternController::PatternController()
 {
     output.ensureSize (SlotPlayer::outputReserveBytes);
     slotOutput.ensureSize (SlotPlayer::outputReserveBytes);
-    scratch.ensureSize (SlotPlayer::outputReserveBytes);
 
     patternData = std::make_shared<PatternData>();
     // Nothing is armed yet: the first grid line must not switch to slot 0 by itself.
@@ -42,13 +41,6 @@ PatternController::PatternController()
 }
 
 PatternController::~PatternController() = default;
-
-bool PatternController::handlesMessage (const juce::MidiMessage&)
-{
-    return false;
-}
-
-void PatternController::handleMessage (const juce::MidiMessage&, const Audio::BlockRange&, const PlaybackSlots&) {}
 
 void PatternController::prepare (double sampleRate, int maxBlockSize)
 {
@@ -76,12 +68,12 @@ int PatternController::playPatternsUntil (const Audio::BlockTransport& transport
 
     const Audio::BlockRange range (transport, start, end - start);
     auto* live = slots.liveSlots.get();
+    const int32_t requested = pendingSlot;
+    pendingSlot = -1;
 
     if (live == nullptr)
     {
-        pendingSlot = -1;
-        slotPlayer.renderBlock (range, noSlot);
-        appendShifted (slotPlayer.output, outputWriter, 0);
+        playNothing (range);
         return end - start;
     }
 
@@ -89,64 +81,43 @@ int PatternController::playPatternsUntil (const Audio::BlockTransport& transport
     if (range.jumped)
     {
         patternData->fired = true;
-        live->drain ([] (const juce::MidiMessage&) {});
         live->queued.store (-1);
     }
 
-    if (pendingSlot >= 0)
-    {
-        const auto numSlots = (int32_t) slots.size();
-
-        if (transport.isPlaying())
-        {
-            patternData->fired = false;
-            patternData->slot = pendingSlot;
-            live->queued.store (pendingSlot);
-        }
-        else
-        {
-            live->current.store (numSlots > 0 ? pendingSlot % numSlots : 0);
-            live->queued.store (-1);
-            patternData->fired = true;
-            patternData->slot = pendingSlot;
-        }
-
-        pendingSlot = -1;
-    }
+    if (requested >= 0)
+        applyRequest (*live, transport.isPlaying(), requested, (int32_t) slots.size());
 
     if (! live->enable.load())
     {
-        // No pattern plays, but what still sounds gets its note-off.
-        slotPlayer.renderBlock (range, noSlot);
-        appendShifted (slotPlayer.output, outputWriter, 0);
+        playNothing (range);
         return end - start;
     }
 
     setGrid (usableGrid (live->quantize.load()));
+    return renderWithSwitches (transport, start, 0, end - start, slots);
+}
 
-    scratch.clear();
-    scratchWriter.reset();
-    live->drain ([this] (const juce::MidiMessage& m) { scratchWriter.add (m.getRawData(), m.getRawDataSize(), 0); });
+void PatternController::applyRequest (LiveSlots& live, bool transportPlays, int32_t requested,
+                                      int32_t numSlots) noexcept
+{
+    patternData->slot = requested;
 
-    int done = 0;
-
-    for (const auto meta : scratch)
+    if (transportPlays)
     {
-        const auto message = meta.getMessage();
-
-        if (handlesMessage (message))
-        {
-            done += renderWithSwitches (transport, start, done, meta.samplePosition, slots);
-            handleMessage (message, range.sub (start + done, end - start - done), slots);
-        }
-        else
-        {
-            outputWriter.add (meta.data, meta.numBytes, meta.samplePosition);
-        }
+        patternData->fired = false;
+        live.queued.store (requested);
+        return;
     }
 
-    renderWithSwitches (transport, start, done, end - start, slots);
-    return end - start;
+    live.current.store (numSlots > 0 ? requested % numSlots : 0);
+    live.queued.store (-1);
+    patternData->fired = true;
+}
+
+void PatternController::playNothing (const Audio::BlockRange& range)
+{
+    slotPlayer.renderBlock (range, noSlot);
+    appendShifted (slotPlayer.output, outputWriter, 0);
 }
 
 int PatternController::renderWithSwitches (const Audio::BlockTransport& transport, int rangeStart, int a, int b,

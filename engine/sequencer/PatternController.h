@@ -12,13 +12,16 @@
 
 namespace Kelo::Sequencer
 {
+struct LiveSlots;
+
 /** Plays the current pattern slot and switches patterns on the quantize grid.
 
     Its control slot holds nothing but one switch marker at beat 0 and loops once per grid
     step, so the marker sits on every grid line of the transport's beat timeline; it fires
     only while a switch is armed (patternData not fired). At a fired marker the old pattern
     plays up to the grid line's sample and the new one starts from its beginning exactly
-    there.
+    there; a switch armed less than 0.001 beat after a line fires at once, the new pattern
+    entered in step with that line.
 
     Audio thread, apart from construction, prepare and destruction. Nothing here allocates
     or locks while rendering. */
@@ -30,12 +33,6 @@ public:
 
     PatternController (const PatternController&) = delete;
     PatternController& operator= (const PatternController&) = delete;
-
-    /** Whether a message of the live-slot queue is consumed here. */
-    virtual bool handlesMessage (const juce::MidiMessage& message);
-    /** Acts on a consumed message at its sample (the range starts there). Does nothing here. */
-    virtual void handleMessage (const juce::MidiMessage& message, const Audio::BlockRange& range,
-                                const PlaybackSlots& slots);
 
     /** Host thread, while no block runs. */
     void prepare (double sampleRate, int maxBlockSize);
@@ -61,15 +58,18 @@ public:
     SlotPlayer slotPlayer;
 
 private:
+    /** Arms the requested switch for the next grid line, or makes it at once while the
+        transport is stopped. */
+    void applyRequest (LiveSlots& live, bool transportPlays, int32_t requested, int32_t numSlots) noexcept;
+    /** Renders the range without a pattern: what still sounds gets its note-off. */
+    void playNothing (const Audio::BlockRange& range);
     int renderCurrentSlot (const Audio::BlockRange& range, int from, int to, const PlaybackSlots& slots);
     void setGrid (double grid);
 
     /** Played when there is no slot to play (silence that still ends sounding notes). */
     PlaybackSlot noSlot;
-    juce::MidiBuffer scratch;
     Midi::BufferWriter outputWriter { output };
     Midi::BufferWriter slotOutputWriter { slotOutput };
-    Midi::BufferWriter scratchWriter { scratch };
 };
 
 } // namespace Kelo::Sequencer

@@ -48,37 +48,64 @@ void SlotPlayer::renderBlock (const Audio::BlockRange& range, const PlaybackSlot
     output.clear();
     writer.reset();
 
+    startAnewWhereAsked (range);
+
+    const bool transportPlays = range.transport->isPlaying();
+    // A looping slot of no length has no timeline to wrap into: it plays silence.
+    const bool playable = transportPlays && state == playing && slot.playing
+                          && (! slot.looping || Modifiers::isPlayableLength (slot.length));
+    const bool wraps = slot.looping && playable;
+
+    transport.position.setIsPlaying (transportPlays);
+    mapBeatsOntoSlot (range, wraps, slot.length);
+    renderPieces (range, playable ? slot.cache : silence, ! playable, wraps ? slot.length : 0.0);
+
+    std::sort (markers.begin(), markers.end(), [] (const Marker& a, const Marker& b) { return a.sample < b.sample; });
+}
+
+void SlotPlayer::stopDrive() noexcept
+{
+    // No note-offs: the owner has ended these notes on its side already.
+    while (numSounding > 0)
+        setIdle (notes[(size_t) sounding[(size_t) numSounding - 1]]);
+
+    for (const auto& s : activePlayHeads)
+        if (s.object != nullptr)
+            s.object->state.store (1);
+    activePlayHeads.clear();
+
+    startTimelineAnew();
+}
+
+void SlotPlayer::startTimelineAnew() noexcept
+{
+    continuous = false;
+    freshTimeline = true;
+}
+
+void SlotPlayer::startAnewWhereAsked (const Audio::BlockRange& range) noexcept
+{
     if (range.jumped)
     {
         // Realigned to the block timeline's beat 0 after a transport jump.
         offset = 0.0;
-        continuous = false;
-        freshTimeline = true;
+        startTimelineAnew();
     }
 
     if (state == restartPending)
     {
         state = playing;
         offset = restartBeat;
-        continuous = false;
-        freshTimeline = true;
+        startTimelineAnew();
     }
+}
 
+void SlotPlayer::mapBeatsOntoSlot (const Audio::BlockRange& range, bool wraps, double length)
+{
     const int n = juce::jmax (0, range.numSamples);
-    const bool transportPlays = range.transport->isPlaying();
-    const double length = slot.length;
-    const bool loops = slot.looping;
-
-    // A looping slot of no length has no timeline to wrap into: it plays silence.
-    const bool playable = transportPlays && state == playing && slot.playing
-                          && (! loops || Modifiers::isPlayableLength (length));
-    const auto& source = playable ? slot.cache : silence;
-
-    transport.position.setIsPlaying (transportPlays);
     auto& beats = transport.beatPositions;
     beats.resize ((size_t) n);
 
-    const bool wraps = loops && playable;
     double passStart = 0.0; // block beat (less offset) of the current loop pass's beat 0
     bool knowPass = false;
 
@@ -110,11 +137,17 @@ void SlotPlayer::renderBlock (const Audio::BlockRange& range, const PlaybackSlot
 
         beats[(size_t) i] = b;
     }
+}
 
+void SlotPlayer::renderPieces (const Audio::BlockRange& range, const Modifiers::RenderOutput& source, bool isSilence,
+                               double loopLength)
+{
+    const auto& beats = transport.beatPositions;
+    const int n = (int) beats.size();
     const double step = range.transport->beatsPerSample;
-    int first = 0;
+    const bool transportPlays = range.transport->isPlaying();
 
-    while (first < n)
+    for (int first = 0; first < n;)
     {
         // A piece runs while the timeline moves on smoothly: it ends where it goes back
         // (a wrap) or leaps ahead.
@@ -123,27 +156,241 @@ void SlotPlayer::renderBlock (const Audio::BlockRange& range, const PlaybackSlot
                && ! (beats[(size_t) end] > beats[(size_t) end - 1] + step + maxCarriedGap))
             ++end;
 
-        double hi = beats[(size_t) end - 1] + step;
-        if (loops && playable)
-            hi = std::min (hi, length);
-
-        renderPiece (source, ! playable, first, end - first, hi, range);
+        const double f = beats[(size_t) first];
+        renderPiece ({ &source, isSilence, transportPlays, first, end - first, f,
+                       std::max (beats[(size_t) end - 1], f), step, loopLength });
         first = end;
     }
-
-    std::sort (markers.begin(), markers.end(), [] (const Marker& a, const Marker& b) { return a.sample < b.sample; });
 }
 
-int SlotPlayer::sampleOf (double beat, int first, int count) const noexcept
+void SlotPlayer::renderPiece (const Piece& piece)
 {
-    const auto begin = transport.beatPositions.begin() + first;
-    const auto it = std::upper_bound (begin, begin + count, beat + beatTolerance);
-    return juce::jlimit (0, count - 1, (int) (it - begin) - 1);
+    const auto span = enterPiece (piece);
+
+    collectEntries (*piece.source, span);
+    endNotesNoEntryKeeps (piece.first);
+    scheduleActions (piece, span);
+    playActions (piece);
+
+    // What sounds now has to be kept again by the next piece's entries.
+    for (int i = 0; i < numSounding; ++i)
+        notes[(size_t) sounding[(size_t) i]].status = NoteStatus::unconfirmed;
+
+    fireMarkers (piece, span);
+    drivePlayHeads (piece, span);
+
+    coveredUntil = span.upTo;
+    previousLastBeat = piece.lastBeat;
+    continuous = ! piece.isSilence;
+}
+
+SlotPlayer::Span SlotPlayer::enterPiece (const Piece& piece)
+{
+    const double f = piece.firstBeat;
+
+    // The timeline went backwards (loop wrap, restart, jump back): every sounding note ends.
+    const bool backwards = f < lastFirstBeat;
+    // A wrap of the slot's own loop, whose start fell after the previous sample and at or
+    // before this one (a host loop may wrap the slot to any beat instead).
+    const bool beginsPass = backwards && ! freshTimeline && ! piece.isSilence && piece.loopLength > 0.0
+                            && f <= piece.step + beatTolerance;
+
+    if (backwards)
+    {
+        if (beginsPass)
+            playRestOfPass (piece);
+        endAllNotes (piece.first);
+        continuous = false;
+    }
+
+    freshTimeline = false;
+    lastFirstBeat = f;
+
+    // A leap forward (a host loop that wrapped back before the slot's start) is a new start
+    // too: what lies in between is skipped, not played all at once.
+    if (continuous && f > previousLastBeat + piece.step + maxCarriedGap)
+        continuous = false;
+
+    const double upTo = piece.lastBeat + beatTolerance;
+
+    // Time ran on: the piece owns what follows the previous piece's last sample, whatever the
+    // tempo did in between.
+    if (continuous)
+        return { coveredUntil, false, upTo };
+
+    // A new pass owns its loop from the start; any other new start from its first beat on.
+    return { (beginsPass ? 0.0 : f) - beatTolerance, true, upTo };
+}
+
+void SlotPlayer::playRestOfPass (const Piece& piece)
+{
+    // Only a pass that ran on up to its loop's end: a host loop may have cut it short.
+    if (! continuous || previousLastBeat + piece.step + beatTolerance < piece.loopLength)
+        return;
+
+    // Entries that start after the pass's last sample, less than a sample before the loop's
+    // end, sound on the wrap's sample, the first at or after their beat; the wrap ends them
+    // there with the rest of the pass.
+    for (const auto& e : piece.source->events)
+        if (e.enabled && e.time.start > coveredUntil && e.time.start < piece.loopLength)
+            startNote (e, piece.first, e.time.getEnd());
+}
+
+void SlotPlayer::collectEntries (const Modifiers::RenderOutput& source, const Span& span)
+{
+    collectedEvents.clear();
+
+    // Every entry that starts by the piece's end and does not end before it.
+    for (const auto& e : source.events)
+    {
+        if (! e.enabled || collectedEvents.size() >= collectCapacity)
+            continue;
+
+        if (e.time.start <= span.upTo && span.startsAfterFrom (e.time.getEnd()))
+            collectedEvents.push_back (&e);
+    }
+}
+
+void SlotPlayer::endNotesNoEntryKeeps (int sample)
+{
+    for (const auto* e : collectedEvents)
+    {
+        auto& note = noteOf (*e);
+        if (note.status == NoteStatus::unconfirmed)
+            note.status = NoteStatus::sounding;
+    }
+
+    // The rest stopped being played (a new slot, a stop): they end now.
+    endSounding (sample, [] (const NoteState& note) { return note.status == NoteStatus::unconfirmed; });
+}
+
+void SlotPlayer::scheduleActions (const Piece& piece, const Span& span)
+{
+    actions.clear();
+    uint32_t sequence = 0;
+
+    for (const auto* e : collectedEvents)
+    {
+        const double s = e->time.start;
+        const double end = e->time.getEnd();
+        const bool hasLength = end > s;
+
+        if (span.owns (s))
+            actions.push_back ({ s, 1, startKind, e, sequence++ });
+        else if (! span.startsAfterFrom (s) && hasLength && end > piece.firstBeat + beatTolerance)
+            // Before everything else: the note was on before the piece began and still is.
+            actions.push_back ({ -std::numeric_limits<double>::infinity(), 1, resumeKind, e, sequence++ });
+
+        if (span.owns (end))
+            actions.push_back ({ end, hasLength ? 0 : 2, endKind, e, sequence++ });
+    }
+
+    std::sort (actions.begin(), actions.end(), [] (const Action& a, const Action& b) {
+        if (a.beat != b.beat)
+            return a.beat < b.beat;
+        if (a.order != b.order)
+            return a.order < b.order;
+        return a.sequence < b.sequence;
+    });
+}
+
+void SlotPlayer::playActions (const Piece& piece)
+{
+    for (const auto& a : actions)
+    {
+        const auto& e = *a.entry;
+        auto& note = noteOf (e);
+        const double end = e.time.getEnd();
+
+        switch (a.kind)
+        {
+            case startKind:
+                startNote (e, sampleOf (a.beat, piece), end);
+                break;
+
+            case resumeKind:
+                // An entry that began before the piece and whose note is not sounding (it began
+                // before a jump, a restart or a stop of the drive) starts at the piece's first
+                // sample.
+                if (note.isIdle())
+                    startNote (e, piece.first, end);
+                else
+                    note.endBeat = std::max (note.endBeat, end);
+                break;
+
+            default:
+                // Only the entry that holds the note longest ends it.
+                if (! note.isIdle() && ! (end < note.endBeat))
+                {
+                    const auto index = (int) (&note - notes.data());
+                    writer.add ((uint8_t) (0x80 + index / 128), (uint8_t) (index % 128), 0, sampleOf (a.beat, piece));
+                    setIdle (note);
+                }
+                break;
+        }
+    }
+}
+
+void SlotPlayer::fireMarkers (const Piece& piece, const Span& span)
+{
+    // Every armed switch marker of the source, whether or not its segment is active in this
+    // piece: one the piece owns, or one less than the tolerance before its first beat, so a
+    // switch armed just after a grid line happens at once.
+    for (const auto& m : piece.source->noteSegments)
+    {
+        if (m.object == nullptr || m.object->fired || markers.size() >= markerCapacity)
+            continue;
+
+        const double b = m.start;
+        const bool justBehind = b <= span.upTo && piece.firstBeat - b < markerTolerance;
+
+        if (span.owns (b) || justBehind)
+        {
+            m.object->fired = true;
+            markers.push_back ({ m.object->slot, sampleOf (std::max (piece.firstBeat, b), piece), b });
+        }
+    }
+}
+
+void SlotPlayer::drivePlayHeads (const Piece& piece, const Span& span)
+{
+    const auto playsIn = [&span] (const Modifiers::RenderOutput::Segment& s) {
+        return s.start <= span.upTo && span.startsAfterFrom (std::max (s.start + s.length, s.start));
+    };
+
+    for (const auto& s : activePlayHeads)
+        if (s.object != nullptr && (! piece.transportPlays || ! playsIn (s)))
+            s.object->state.store (1);
+
+    // Releasing these never frees: every play head is also held by the garbage collector.
+    activePlayHeads.clear();
+
+    for (const auto& s : piece.source->segments)
+    {
+        if (! s.active || s.object == nullptr || activePlayHeads.size() >= collectCapacity || ! playsIn (s))
+            continue;
+
+        s.object->state.store (0);
+        s.object->position.store (s.length > 0.0 ? (piece.lastBeat - s.start) / s.length : 0.0);
+        activePlayHeads.push_back (s);
+    }
+}
+
+int SlotPlayer::sampleOf (double beat, const Piece& piece) const noexcept
+{
+    const auto begin = transport.beatPositions.begin() + piece.first;
+    const auto it = std::lower_bound (begin, begin + piece.count, beat - beatTolerance);
+    return piece.first + juce::jlimit (0, piece.count - 1, (int) (it - begin));
+}
+
+SlotPlayer::NoteState& SlotPlayer::noteOf (const TimedEvent& entry) noexcept
+{
+    return noteAt (clampChannel (entry.event.channel), entry.event.noteNum & 0x7F);
 }
 
 void SlotPlayer::setSounding (NoteState& note) noexcept
 {
-    note.status = 0;
+    note.status = NoteStatus::sounding;
 
     if (note.listPos < 0)
     {
@@ -155,7 +402,7 @@ void SlotPlayer::setSounding (NoteState& note) noexcept
 
 void SlotPlayer::setIdle (NoteState& note) noexcept
 {
-    note.status = 1;
+    note.status = NoteStatus::idle;
 
     if (note.listPos >= 0)
     {
@@ -180,9 +427,8 @@ void SlotPlayer::endSounding (int sample, Predicate shouldEnd)
     for (int i = 0; i < count; ++i)
     {
         const auto index = ending[(size_t) i];
-        auto& note = notes[(size_t) index];
         writer.add ((uint8_t) (0x80 + index / 128), (uint8_t) (index % 128), 0, sample);
-        setIdle (note);
+        setIdle (notes[(size_t) index]);
     }
 }
 
@@ -196,7 +442,7 @@ void SlotPlayer::startNote (const TimedEvent& entry, int sample, double endBeat)
     const int ch = clampChannel (entry.event.channel);
     const int k = entry.event.noteNum & 0x7F;
     auto& note = noteAt (ch, k);
-    const bool wasSounding = note.status != 1;
+    const bool wasSounding = ! note.isIdle();
 
     // A new start of a sounding note ends it first, so the new note-on follows its own note-off.
     if (wasSounding)
@@ -221,177 +467,6 @@ void SlotPlayer::startNote (const TimedEvent& entry, int sample, double endBeat)
     note.endBeat = wasSounding ? std::max (note.endBeat, endBeat) : endBeat;
     setSounding (note);
     note.channel = entry.event.channel;
-}
-
-void SlotPlayer::renderPiece (const Modifiers::RenderOutput& source, bool isSilence, int first, int count, double hi,
-                              const Audio::BlockRange& range)
-{
-    const auto& beats = transport.beatPositions;
-    const double f = beats[(size_t) first];
-    const double last = std::max (beats[(size_t) (first + count - 1)], f);
-
-    // The timeline went backwards (loop wrap, restart, jump back): every sounding note ends.
-    const bool backwards = f < lastFirstBeat;
-    if (backwards)
-    {
-        endAllNotes (first);
-        continuous = false;
-    }
-
-    // A loop wrap (not a jump or a restart) passed the loop's start between two samples.
-    const bool wrapped = backwards && ! freshTimeline && ! isSilence;
-    freshTimeline = false;
-    lastFirstBeat = f;
-
-    // A leap forward (a host loop that wrapped back before the slot's start) is a new start
-    // too: what lies in between is skipped, not played all at once.
-    if (continuous && f > coveredUntil + maxCarriedGap)
-        continuous = false;
-
-    // The piece owns [lo, hi): from where the previous piece stopped when time ran on
-    // without a break (a tempo change may leave a small gap or overlap), else from its start.
-    const double lo = continuous ? std::min (coveredUntil, hi) : f;
-    const auto at = [&] (double beat) { return beat + beatTolerance; };
-    const auto inside = [&] (double beat) { return lo <= at (beat) && at (beat) < hi; };
-
-    collectedEvents.clear();
-
-    for (const auto& e : source.events)
-    {
-        if (! e.enabled || collectedEvents.size() >= collectCapacity)
-            continue;
-
-        const double s = e.time.start;
-        const double end = e.time.getEnd();
-
-        if (at (s) < hi && at (end) >= lo)
-            collectedEvents.push_back (&e);
-    }
-
-    // Refresh every note a collected entry keeps; the rest stopped being played and end now.
-    for (const auto* e : collectedEvents)
-    {
-        auto& note = noteAt (clampChannel (e->event.channel), e->event.noteNum & 0x7F);
-        if (note.status == 2)
-            note.status = 0;
-    }
-
-    endSounding (first, [] (const NoteState& note) { return note.status == 2; });
-
-    actions.clear();
-    uint32_t sequence = 0;
-
-    for (const auto* e : collectedEvents)
-    {
-        const double s = e->time.start;
-        const double end = e->time.getEnd();
-        const bool hasLength = end > s;
-
-        if (inside (s))
-            actions.push_back ({ s, 1, startKind, e, sequence++ });
-        else if (at (s) < lo && hasLength && at (end) > lo)
-            // Before everything else: the note was on before the piece began.
-            actions.push_back ({ -std::numeric_limits<double>::infinity(), 1, resumeKind, e, sequence++ });
-
-        if (inside (end))
-            actions.push_back ({ end, hasLength ? 0 : 2, endKind, e, sequence++ });
-    }
-
-    std::sort (actions.begin(), actions.end(), [] (const Action& a, const Action& b) {
-        if (a.beat != b.beat)
-            return a.beat < b.beat;
-        if (a.order != b.order)
-            return a.order < b.order;
-        return a.sequence < b.sequence;
-    });
-
-    for (const auto& a : actions)
-    {
-        const auto& e = *a.entry;
-        const int ch = clampChannel (e.event.channel);
-        const int k = e.event.noteNum & 0x7F;
-        auto& note = noteAt (ch, k);
-        const double end = e.time.getEnd();
-
-        switch (a.kind)
-        {
-            case startKind:
-                startNote (e, first + sampleOf (a.beat, first, count), end);
-                break;
-
-            case resumeKind:
-                // An entry that began before the piece and whose note is not sounding (it began
-                // before a jump or a restart) starts at the piece's first sample.
-                if (note.status == 1)
-                    startNote (e, first, end);
-                else
-                    note.endBeat = std::max (note.endBeat, end);
-                break;
-
-            default:
-                // Only the entry that holds the note longest ends it.
-                if (note.status != 1 && ! (end < note.endBeat))
-                {
-                    writer.add ((uint8_t) (0x80 + ch), (uint8_t) k, 0, first + sampleOf (a.beat, first, count));
-                    setIdle (note);
-                }
-                break;
-        }
-    }
-
-    for (int i = 0; i < numSounding; ++i)
-        notes[(size_t) sounding[(size_t) i]].status = 2;
-
-    // Markers: every armed switch marker of the source, whether or not its segment is active
-    // in this piece, that the piece passes. After a wrap the piece reaches back over the gap
-    // to the loop's start, which fell between two samples.
-    const double markerReach = std::max (markerTolerance, range.transport->beatsPerSample);
-    const double markerLo = wrapped ? f - markerReach : lo;
-
-    for (const auto& m : source.noteSegments)
-    {
-        if (m.object == nullptr || m.object->fired || markers.size() >= markerCapacity)
-            continue;
-
-        const double b = m.start;
-        if (at (b) < hi && markerLo <= at (b))
-        {
-            m.object->fired = true;
-            markers.push_back ({ m.object->slot, first + sampleOf (std::max (f, b), first, count), b });
-        }
-    }
-
-    drivePlayHeads (source, range.transport->isPlaying(), lo, hi, last);
-
-    coveredUntil = hi;
-    continuous = ! isSilence;
-}
-
-void SlotPlayer::drivePlayHeads (const Modifiers::RenderOutput& source, bool transportPlays, double lo, double hi,
-                                 double last)
-{
-    for (const auto& s : activePlayHeads)
-    {
-        const bool stillInside = s.start < hi && lo < std::max (s.start + s.length, s.start);
-        if (s.object != nullptr && (! transportPlays || ! stillInside))
-            s.object->state.store (1);
-    }
-
-    // Releasing these never frees: every play head is also held by the garbage collector.
-    activePlayHeads.clear();
-
-    for (const auto& s : source.segments)
-    {
-        if (! s.active || s.object == nullptr || activePlayHeads.size() >= collectCapacity)
-            continue;
-
-        if (! (s.start < hi && lo < std::max (s.start + s.length, s.start)))
-            continue;
-
-        s.object->state.store (0);
-        s.object->position.store (s.length > 0.0 ? (last - s.start) / s.length : 0.0);
-        activePlayHeads.push_back (s);
-    }
 }
 
 } // namespace Kelo::Sequencer

@@ -8,7 +8,8 @@ namespace Kelo::Audio
 ForwardingParameter::ForwardingParameter (const juce::ParameterID& id, ParamHolderBase& holder)
     : juce::HostedAudioProcessorParameter (id.getVersionHint()),
       paramID (id.getParamID()),
-      inner (holder.getParameter())
+      inner (holder.getParameter()),
+      hostValue (inner != nullptr ? inner->getValue() : 0.0f)
 {
     jassert (inner != nullptr);
 
@@ -27,7 +28,15 @@ ForwardingParameter::ForwardingParameter (const juce::ParameterID& id, ParamHold
 ForwardingParameter::~ForwardingParameter() = default;
 
 float ForwardingParameter::getValue() const { return inner->getValue(); }
-void ForwardingParameter::setValue (float newValue) { inner->setValue (newValue); }
+
+void ForwardingParameter::setValue (float newValue)
+{
+    // Written after the value: announceChange reads hostValue first, so it never takes an
+    // older inner value for a change the plug-in made.
+    inner->setValue (newValue);
+    hostValue.store (inner->getValue());
+}
+
 float ForwardingParameter::getDefaultValue() const { return inner->getDefaultValue(); }
 
 juce::String ForwardingParameter::getName (int maximumStringLength) const
@@ -56,8 +65,28 @@ juce::String ForwardingParameter::getParameterID() const { return paramID; }
 
 void ForwardingParameter::parameterValueChanged (int, float newValue)
 {
-    if (Threads::isMessageThread())
-        sendValueChangedMessageToListeners (newValue);
+    if (! Threads::isMessageThread())
+        return;
+
+    hostValue.store (newValue);
+    sendValueChangedMessageToListeners (newValue);
+}
+
+bool ForwardingParameter::announceChange()
+{
+    const auto known = hostValue.load();
+    const auto now = inner->getValue();
+    if (now == known)
+        return false;
+
+    hostValue.store (now);
+    sendValueChangedMessageToListeners (now);
+    return true;
+}
+
+void ForwardingParameter::markValueKnown()
+{
+    hostValue.store (inner->getValue());
 }
 
 void ForwardingParameter::parameterGestureChanged (int, bool gestureIsStarting)

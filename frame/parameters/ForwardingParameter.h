@@ -4,6 +4,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <memory>
 
 namespace Kelo::Audio
@@ -13,6 +14,13 @@ class ProcessorBase;
 /** The only kind of parameter the host sees: it stands for a JUCE parameter held
     elsewhere (the inner one), passes the host's calls on to it and reports the inner
     parameter's changes and gestures to the host.
+
+    The host learns of every value the inner parameter takes inside the plug-in: a change a
+    control notifies on the message thread goes out at once; any other (a load that sets
+    values quietly, a learnt controller on the audio thread) goes out when the processor asks
+    announceChange on the message thread. hostValue is the value the host last had from this
+    parameter, set by the host itself or announced to it, so the host's own values are never
+    sent back.
 
     The inner parameter must outlive every call made on this object. When the plug-in is
     torn down the state, and with it the inner parameters, may go before the host's
@@ -46,6 +54,14 @@ public:
 
     juce::AudioProcessorParameter& getInner() const noexcept { return *inner; }
 
+    /** Message thread: when the inner value differs from the one the host last had, tells the
+        host the inner value, without a gesture. True when it told. */
+    bool announceChange();
+
+    /** Takes the inner value as the one the host has, without telling it: a host reads every
+        value when it loads the plug-in. */
+    void markValueKnown();
+
     juce::String name;
 
 private:
@@ -57,6 +73,9 @@ private:
 
     juce::String paramID;
     juce::AudioProcessorParameter* inner;
+    /** Written by the host's setValue on any thread and by the message thread; read by the
+        message thread. */
+    std::atomic<float> hostValue;
     std::unique_ptr<ProcessorBase> privateProcessor;
 };
 

@@ -108,10 +108,41 @@ nlohmann::json Base::toJson (ReflectorContext context)
     return saver.toJson();
 }
 
-void Base::loadFromJson (const nlohmann::json& json, ReflectorContext context)
+bool Base::acceptsTree (const nlohmann::json&) const
+{
+    return true;
+}
+
+bool Base::readsTree (const nlohmann::json& json) const
+{
+    if (! json.is_object() || json.empty() || ! acceptsTree (json))
+        return false;
+
+    try
+    {
+        // Read as reflectHeader reads it, so the answer is the gate's.
+        Json::Loader loader ({}, &json);
+        Version stored;
+        loader.addProperty ("version", stored);
+        return ! (stored < getVersion());
+    }
+    catch (const std::exception&)
+    {
+        return false;
+    }
+}
+
+bool Base::loadTree (const nlohmann::json& json, ReflectorContext context)
 {
     if (! json.is_object() || json.empty())
-        return;
+        return false;
+
+    if (! acceptsTree (json))
+    {
+        beforeLoad.notify();
+        afterLoad.notify();
+        return false;
+    }
 
     // Reflection reads tolerantly, but a derived tree may still throw part way through; the
     // state then goes back to what it was, so a bad preset never leaves it half loaded.
@@ -120,13 +151,19 @@ void Base::loadFromJson (const nlohmann::json& json, ReflectorContext context)
     try
     {
         Json::Loader loader (context, &json);
-        reflectHeader (loader);
+        return reflectHeader (loader);
     }
     catch (const std::exception&)
     {
         Json::Loader loader (context, &before);
         reflectHeader (loader);
+        return false;
     }
+}
+
+void Base::loadFromJson (const nlohmann::json& json, ReflectorContext context)
+{
+    loadTree (json, context);
 }
 
 nlohmann::json Base::loadFromFile (const juce::File& file)
@@ -147,14 +184,14 @@ nlohmann::json Base::loadFromFile (const juce::File& file)
     return json;
 }
 
-bool Base::save (const juce::URL& url)
+juce::Result Base::save (const juce::URL& url)
 {
     if (! url.isLocalFile())
-        return false;
+        return juce::Result::fail ("Presets are saved to files on this computer only.");
 
     const auto file = url.getLocalFile();
     if (file.getFullPathName().isEmpty() || file.isDirectory())
-        return false;
+        return juce::Result::fail ("The chosen place is a folder, not a file.");
 
     const auto previousId = id;
     id = makeSaveId (juce::Time::getCurrentTime());
@@ -162,10 +199,17 @@ bool Base::save (const juce::URL& url)
     // Made before the name changes, so the stored "name" is the one the preset had.
     const auto text = toFileText();
 
+    // What a load would refuse is not written: the file would be lost work.
+    if (const auto loadsBack = checkLoadsBack (text); loadsBack.failed())
+    {
+        id = previousId;
+        return loadsBack;
+    }
+
     if (! Files::replaceFileContent (file, text.data(), text.size()))
     {
         id = previousId;
-        return false;
+        return juce::Result::fail ("The file could not be written.");
     }
 
     // The same name a later load of this file gives.
@@ -179,7 +223,19 @@ bool Base::save (const juce::URL& url)
             alive->refreshList();
     });
 
-    return true;
+    return juce::Result::ok();
+}
+
+juce::Result Base::checkLoadsBack (const std::string& fileText) const
+{
+    if ((juce::int64) fileText.size() > maxPresetFileBytes)
+        return juce::Result::fail ("The preset is too large: a preset file holds at most "
+                                   + juce::File::descriptionOfSizeInBytes (maxPresetFileBytes) + ".");
+
+    if (! validate (Json::parse (fileText.data(), fileText.size())))
+        return juce::Result::fail ("The preset would not load again.");
+
+    return juce::Result::ok();
 }
 
 std::string Base::toFileText()

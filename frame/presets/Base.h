@@ -71,10 +71,25 @@ public:
         notifies beforeLoad and afterLoad. Returns false when it stopped there. */
     bool reflectHeader (Reflector& r);
 
+    /** Whether this kind reads a tree at all, before the version gate; true here. The product
+        state refuses another product's tree. Any thread: it looks at the JSON and the kind's
+        constants only. */
+    virtual bool acceptsTree (const nlohmann::json& json) const;
+
+    /** Whether loadTree would read this JSON: a non-empty object the kind accepts whose stored
+        version passes the gate. Any thread, as acceptsTree. */
+    bool readsTree (const nlohmann::json& json) const;
+
     nlohmann::json toJson (ReflectorContext context) override;
 
-    /** Loads a JSON object; null, an empty object and anything that is not an object load
-        nothing. Should the pass throw, the state is put back as it was before. */
+    /** Loads a JSON object and says whether its tree was read. Null, an empty object and
+        anything that is not an object load nothing and notify nobody. A tree the kind refuses
+        (acceptsTree) or the version gate stops changes nothing but is still announced through
+        beforeLoad and afterLoad, as any load is, so that listeners refresh. Should the pass
+        throw, the state is put back as it was before, and the result is false. */
+    bool loadTree (const nlohmann::json& json, ReflectorContext context);
+
+    /** loadTree without its answer. */
     void loadFromJson (const nlohmann::json& json, ReflectorContext context) override;
 
     /** Loads a preset file of this kind that passes validation; the preset is then named after
@@ -83,12 +98,18 @@ public:
 
     /** Saves the preset as a file of this kind at the local file the URL names. The old file is
         replaced only once the new one is written completely. On success the preset takes its
-        name from the file and the kind's preset list is refreshed soon after; on failure
-        (not a local file, not writable) it returns false and the preset is unchanged. */
-    bool save (const juce::URL& url);
+        name from the file and the kind's preset list is refreshed soon after. A preset the
+        load would refuse as a file (past the size cap) is not saved. On failure (not a local
+        file, too large, not writable) the result says why in words for the user, the file and
+        the preset are unchanged. */
+    juce::Result save (const juce::URL& url);
 
     /** The preset as the bytes of its file: JSON indented by 4, sorted keys, one zero byte. */
     std::string toFileText();
+
+    /** Whether a preset file of these bytes loads back as this kind: within the size cap of
+        every load, and valid. The reason for the user when not. */
+    juce::Result checkLoadsBack (const std::string& fileText) const;
 
     /** Whether the file is a valid preset of this kind. Worked out once per file and kind and
         again only when the file changes. */

@@ -2,6 +2,8 @@
 
 #include "core/Ownership.h"
 #include "core/events/Broadcaster.h"
+#include "core/events/SharedTimer.h"
+#include "core/threads/Threads.h"
 #include "frame/parameters/ParamList.h"
 #include "frame/processor/SharedBase.h"
 #include "frame/state/StateBase.h"
@@ -28,7 +30,8 @@ class Base : public SharedBase
     static_assert (std::is_base_of_v<StateBase, StateType>, "the state derives from StateBase");
 
 public:
-    Base() : ownedState (std::make_unique<StateType>()), typedState (ownedState.get())
+    explicit Base (const BusesProperties& buses = getDefaultBuses())
+        : SharedBase (buses), ownedState (std::make_unique<StateType>()), typedState (ownedState.get())
     {
         stateListener.callback = CallbackFunc ([this] { stateReloaded(); });
         ownedState->afterLoad.add (stateListener);
@@ -41,6 +44,12 @@ public:
         state->initialise();
         state->processor = this;
         rememberCurrentState();
+        markParameterValuesKnown();
+
+        // Registered last, when the parameter list no longer changes: the ticks read it on the
+        // message thread while the host may still be building the plug-in on its own thread.
+        hostAnnouncer.callback = CallbackFunc ([this] { announceParameterChanges(); });
+        Events::SharedTimer::get().broadcaster.add (hostAnnouncer);
     }
 
     /** The listener goes before the state (member order), the state before the processor. */
@@ -53,10 +62,14 @@ protected:
     StateType* typedState;
 
 private:
-    /** The thread that loaded, the message thread by convention. */
+    /** The thread that loaded, the message thread by convention. The host has the loaded
+        values before it is asked to refresh; off the message thread the next tick sends them. */
     void stateReloaded()
     {
         applyRestoredFlatParams();
+        if (Threads::isMessageThread())
+            announceParameterChanges();
+
         updateHostDisplay (ChangeDetails()
                                .withLatencyChanged (true)
                                .withParameterInfoChanged (true)
@@ -65,6 +78,10 @@ private:
     }
 
     Events::Listener stateListener;
+    /** Every tick of the shared timer (message thread), values changed inside the plug-in
+        reach the host: a learnt controller moves its parameter on the audio thread, where the
+        host must not be called. Destroyed first, before the state it reads. */
+    Events::Listener hostAnnouncer;
 };
 
 } // namespace Kelo::Audio::Plugin

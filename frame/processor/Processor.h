@@ -13,7 +13,10 @@ template <typename StateType>
 class Processor : public Base<StateType>
 {
 public:
-    Processor() = default;
+    explicit Processor (const juce::AudioProcessor::BusesProperties& buses = ProcessorBase::getDefaultBuses())
+        : Base<StateType> (buses)
+    {
+    }
 };
 
 } // namespace Kelo::Audio::Plugin

@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 #include "core/threads/Threads.h"
+#include "frame/parameters/ForwardingParameter.h"
 #include "frame/processor/PresetTask.h"
 #include "frame/state/StateBase.h"
 
@@ -141,6 +142,19 @@ void SharedBase::remember (std::shared_ptr<const nlohmann::json> json)
     lastGood = std::move (json);
 }
 
+void SharedBase::setWaitingRestore (std::shared_ptr<const nlohmann::json> json)
+{
+    const juce::ScopedLock sl (lastGoodLock);
+    waitingRestore = std::move (json);
+}
+
+void SharedBase::endWaitingRestore (const nlohmann::json& json)
+{
+    const juce::ScopedLock sl (lastGoodLock);
+    if (waitingRestore.get() == &json)
+        waitingRestore.reset();
+}
+
 void SharedBase::rememberCurrentState()
 {
     if (state == nullptr)
@@ -204,7 +218,7 @@ void SharedBase::saveLastGood (juce::MemoryBlock& destination)
     std::shared_ptr<const nlohmann::json> good;
     {
         const juce::ScopedLock sl (lastGoodLock);
-        good = lastGood;
+        good = waitingRestore != nullptr ? waitingRestore : lastGood;
     }
 
     if (good == nullptr)
@@ -243,7 +257,9 @@ void SharedBase::setStateInformation (const void* data, int sizeInBytes)
         if (const auto* flat = findFlatParams (*restored))
             applyFlatParams (*flat);
 
-        remember (restored);
+        // Until its tree is read, the restore is what a save falls back to, but only when the
+        // state will read it: a refused tree leaves the state as it is.
+        setWaitingRestore (state->readsTree (*restored) ? restored : nullptr);
         tasks.post (this, CallbackFunc ([this, restored] { loadTree (*restored); }));
     }
     catch (const std::exception&)
@@ -254,10 +270,11 @@ void SharedBase::setStateInformation (const void* data, int sizeInBytes)
 void SharedBase::loadTree (const nlohmann::json& json)
 {
     restoredFlats = findFlatParams (json);
+    bool read = false;
 
     try
     {
-        state->loadFromJson (json, hostState);
+        read = state->loadTree (json, hostState);
     }
     catch (const std::exception&)
     {
@@ -265,6 +282,25 @@ void SharedBase::loadTree (const nlohmann::json& json)
 
     // Without an afterLoad listener that took them, they are put back here.
     applyRestoredFlatParams();
+    endWaitingRestore (json);
+
+    // The state as the tree left it, not the blob: keys the blob lacked kept their values.
+    if (read)
+        rememberCurrentState();
+}
+
+void SharedBase::announceParameterChanges()
+{
+    for (auto* p : getParameters())
+        if (auto* forwarding = dynamic_cast<ForwardingParameter*> (p))
+            forwarding->announceChange();
+}
+
+void SharedBase::markParameterValuesKnown()
+{
+    for (auto* p : getParameters())
+        if (auto* forwarding = dynamic_cast<ForwardingParameter*> (p))
+            forwarding->markValueKnown();
 }
 
 void SharedBase::applyRestoredFlatParams()

@@ -27,12 +27,15 @@ nlohmann::json readJsonFromBinary (const void* data, size_t size);
 
     Threads. The state belongs to the message thread, so a save builds the JSON there; a
     call from another thread waits for it, but only for the save timeout: with the message
-    thread blocked or not running, the save returns the last good state (the last one saved
-    or restored) with the current parameter values instead. A restore applies the flat values
-    on the calling thread at once and leaves the tree load to the message thread (PresetTask);
-    when the tree load ends, the exact flat values are applied again, since the tree holds
-    parameters only as display texts. A save while a tree load still waits runs the load
-    first. A refused blob changes nothing, not even a restore that is still waiting. */
+    thread blocked or not running, the save returns the last good state instead, with the
+    current parameter values. The last good state is the last one saved, or the state as a
+    restore left it when the restore's tree was read; a tree the state refuses never becomes
+    it. While a restore's tree waits for the message thread, that tree stands in for it when
+    the state will read it. A restore applies the flat values on the calling thread at once
+    and leaves the tree load to the message thread (PresetTask); when the tree load ends, the
+    exact flat values are applied again, since the tree holds parameters only as display
+    texts. A save while a tree load still waits runs the load first. A refused blob changes
+    nothing, not even a restore that is still waiting. */
 class SharedBase : public ProcessorBase
 {
 public:
@@ -67,6 +70,16 @@ protected:
         host restore whose tree has just loaded back, before the host is told to refresh. */
     void applyRestoredFlatParams();
 
+    /** Message thread: tells the host each of its parameters whose value changed inside the
+        plug-in since the host last had it (a preset, undo or redo, a learnt controller), as
+        a value change without a gesture. Values the host set itself are not sent back. */
+    void announceParameterChanges();
+
+    /** Takes every host parameter's value as known to the host, announcing nothing: the
+        constructor calls it once the default preset is in, since a host reads the values of
+        a plug-in it has just loaded. */
+    void markParameterValuesKnown();
+
 private:
     /** Any thread: sets each hosted parameter found in flat, clamped to 0..1. */
     void applyFlatParams (const nlohmann::json& flat);
@@ -74,12 +87,17 @@ private:
     void loadTree (const nlohmann::json& json);
     /** Message thread: builds the envelope; false when it could not. */
     bool saveOnMessageThread (juce::MemoryBlock& destination);
-    /** Calling thread: the last good state with the current flat values. */
+    /** Calling thread: the waiting restore's tree, else the last good state, with the
+        current flat values. */
     void saveLastGood (juce::MemoryBlock& destination);
     void remember (std::shared_ptr<const nlohmann::json> json);
+    void setWaitingRestore (std::shared_ptr<const nlohmann::json> json);
+    /** Ends the waiting restore of json, whether its tree was read or not. */
+    void endWaitingRestore (const nlohmann::json& json);
 
     juce::CriticalSection lastGoodLock;
-    std::shared_ptr<const nlohmann::json> lastGood; // under lastGoodLock
+    std::shared_ptr<const nlohmann::json> lastGood;       // under lastGoodLock
+    std::shared_ptr<const nlohmann::json> waitingRestore; // under lastGoodLock
     const nlohmann::json* restoredFlats = nullptr;  // message thread only, during a tree load
     std::atomic<int> saveTimeoutMs { defaultSaveTimeoutMs };
 };

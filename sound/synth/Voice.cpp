@@ -206,43 +206,133 @@ void Voice::renderTable (double& phase, double increment, juce::AudioBuffer<floa
         juce::FloatVectorOperations::copy (destination.getWritePointer (c), dst, n);
 }
 
-void Voice::readMono (double& phase, double increment, const float* src, int tableLength, float* dst, int n) noexcept
+namespace
 {
-    // A mono table: the phase steps inside the read loop, so its serial chain overlaps the
-    // reads instead of running as a pass of its own. Same phases, same reads as the two passes.
-    const double last = (double) (tableLength - 1);
-    double p = phase;
+/** The phase after one step, as runPhase steps it for increments below a cycle. */
+forcedinline double nextPhase (double p, double increment) noexcept
+{
+    p += increment;
 
-    auto readOne = [src, tableLength, last] (double current)
+    if (p >= 1.0)
+        p -= 1.0;
+
+    return p;
+}
+
+/** One sample of a mono table at phase p: Catmull-Rom straight from the four neighbours when
+    they lie inside the table, else readTable (the table's ends, phases outside 0 to 1). The
+    same operations in the same order as readTable, so the same result to the bit. */
+float readMonoSample (const float* src, int tableLength, double last, double p) noexcept
+{
+    if (p >= 0.0 && p < 1.0)
     {
-        if (current >= 0.0 && current < 1.0)
+        const double pos = p * last;
+        const int i = (int) pos;
+
+        if (i >= 1 && i + 2 < tableLength)
         {
-            const double pos = current * last;
-            const int i = (int) pos;
+            const float t = (float) (pos - i);
+            const float p0 = src[i - 1];
+            const float p1 = src[i];
+            const float p2 = src[i + 1];
+            const float p3 = src[i + 2];
 
-            if (i >= 1 && i + 2 < tableLength)
-            {
-                const float t = (float) (pos - i);
-                const float p0 = src[i - 1];
-                const float p1 = src[i];
-                const float p2 = src[i + 1];
-                const float p3 = src[i + 2];
-
-                return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
-                               + (3.0f * (p1 - p2) + p3 - p0) * t * t * t);
-            }
+            return 0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t
+                           + (3.0f * (p1 - p2) + p3 - p0) * t * t * t);
         }
+    }
 
-        return readTable (src, tableLength, current);
-    };
-
-    int m = 0;
+    return readTable (src, tableLength, p);
+}
 
 #if defined(__SSE2__)
-    // Four samples at a time: the same operations in the same order as readOne, lane by lane,
-    // so the results are the same to the bit. Any lane near the table's ends or outside 0 to 1
-    // sends the four through readOne.
-    const __m128d lastV = _mm_set1_pd (last);
+/** Four samples of a mono table at once: lane by lane the operations of readMonoSample in its
+    order, so the results are the same to the bit. It declines (writes nothing) when a lane
+    lies outside 0 to 1 or near the table's ends, which readMonoSample then reads one by one. */
+class FourSampleReader
+{
+public:
+    FourSampleReader (const float* source, int length, double last, double increment) noexcept
+        : src (source), tableLength (length), lastV (_mm_set1_pd (last)),
+          aheadSpan (_mm_set1_pd (increment * 16.0))
+    {
+    }
+
+    /** The phases come as values, not an array: kept in registers, with no store and reload
+        to stall on the forwarding. */
+    forcedinline bool read (double d0, double d1, double d2, double d3, float* dst) const noexcept
+    {
+        const __m128d c01 = _mm_set_pd (d1, d0);
+        const __m128d c23 = _mm_set_pd (d3, d2);
+
+        if (! insideCycle (c01, c23))
+            return false;
+
+        prefetchAhead (c01, c23);
+
+        const __m128d pos01 = _mm_mul_pd (c01, lastV);
+        const __m128d pos23 = _mm_mul_pd (c23, lastV);
+        const __m128i i01 = _mm_cvttpd_epi32 (pos01);
+        const __m128i i23 = _mm_cvttpd_epi32 (pos23);
+        const int index[4] = { _mm_cvtsi128_si32 (i01), _mm_cvtsi128_si32 (_mm_srli_si128 (i01, 4)),
+                               _mm_cvtsi128_si32 (i23), _mm_cvtsi128_si32 (_mm_srli_si128 (i23, 4)) };
+
+        // Every lane's four neighbours inside the table.
+        if (std::min (std::min (index[0], index[1]), std::min (index[2], index[3])) < 1
+            || std::max (std::max (index[0], index[1]), std::max (index[2], index[3])) + 2 >= tableLength)
+            return false;
+
+        const __m128 t = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (pos01, _mm_cvtepi32_pd (i01))),
+                                        _mm_cvtpd_ps (_mm_sub_pd (pos23, _mm_cvtepi32_pd (i23))));
+        _mm_storeu_ps (dst, interpolate (index, t));
+        return true;
+    }
+
+private:
+    /** All four lanes in 0 to 1. */
+    forcedinline bool insideCycle (__m128d c01, __m128d c23) const noexcept
+    {
+        return (_mm_movemask_pd (_mm_and_pd (_mm_cmpge_pd (c01, zeroD), _mm_cmplt_pd (c01, oneD)))
+                & _mm_movemask_pd (_mm_and_pd (_mm_cmpge_pd (c23, zeroD), _mm_cmplt_pd (c23, oneD))))
+               == 3;
+    }
+
+    /** Fetches the table lines 16 samples ahead: hides most of the memory latency of tables
+        larger than the core's nearest caches. */
+    forcedinline void prefetchAhead (__m128d c01, __m128d c23) const noexcept
+    {
+        const __m128d q01 = _mm_add_pd (c01, aheadSpan);
+        const __m128d q23 = _mm_add_pd (c23, aheadSpan);
+        const __m128i a01 = _mm_cvttpd_epi32 (_mm_mul_pd (_mm_sub_pd (q01, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (q01))), lastV));
+        const __m128i a23 = _mm_cvttpd_epi32 (_mm_mul_pd (_mm_sub_pd (q23, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (q23))), lastV));
+        __builtin_prefetch (src + _mm_cvtsi128_si32 (a01));
+        __builtin_prefetch (src + _mm_cvtsi128_si32 (_mm_srli_si128 (a01, 4)));
+        __builtin_prefetch (src + _mm_cvtsi128_si32 (a23));
+        __builtin_prefetch (src + _mm_cvtsi128_si32 (_mm_srli_si128 (a23, 4)));
+    }
+
+    /** The Catmull-Rom sum of readMonoSample, four lanes at once: each lane's neighbours are
+        loaded as one row and transposed into columns p0 to p3. */
+    forcedinline __m128 interpolate (const int (&index)[4], __m128 t) const noexcept
+    {
+        __m128 p0 = _mm_loadu_ps (src + index[0] - 1);
+        __m128 p1 = _mm_loadu_ps (src + index[1] - 1);
+        __m128 p2 = _mm_loadu_ps (src + index[2] - 1);
+        __m128 p3 = _mm_loadu_ps (src + index[3] - 1);
+        _MM_TRANSPOSE4_PS (p0, p1, p2, p3);
+
+        const __m128 a = _mm_add_ps (_mm_mul_ps (two, p1), _mm_mul_ps (_mm_sub_ps (p2, p0), t));
+        const __m128 b = _mm_sub_ps (_mm_add_ps (_mm_sub_ps (_mm_mul_ps (two, p0), _mm_mul_ps (five, p1)), _mm_mul_ps (four, p2)), p3);
+        const __m128 c = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (three, _mm_sub_ps (p1, p2)), p3), p0);
+        const __m128 sum = _mm_add_ps (_mm_add_ps (a, _mm_mul_ps (_mm_mul_ps (b, t), t)),
+                                       _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (c, t), t), t));
+        return _mm_mul_ps (half, sum);
+    }
+
+    const float* src;
+    int tableLength;
+    __m128d lastV;
+    __m128d aheadSpan;
     const __m128d zeroD = _mm_setzero_pd();
     const __m128d oneD = _mm_set1_pd (1.0);
     const __m128 half = _mm_set1_ps (0.5f);
@@ -250,90 +340,48 @@ void Voice::readMono (double& phase, double increment, const float* src, int tab
     const __m128 three = _mm_set1_ps (3.0f);
     const __m128 four = _mm_set1_ps (4.0f);
     const __m128 five = _mm_set1_ps (5.0f);
-    const __m128d aheadSpan = _mm_set1_pd (increment * 16.0);
+};
+#endif
+} // namespace
+
+void Voice::readMono (double& phase, double increment, const float* src, int tableLength, float* dst, int n) noexcept
+{
+    // A mono table: the phase steps inside the read loop, so its serial chain overlaps the
+    // reads instead of running as a pass of its own. Same phases, same reads as the two passes.
+    const double last = (double) (tableLength - 1);
+    double p = phase;
+    int m = 0;
+
+#if defined(__SSE2__)
+    // Four samples at a time where the four phases allow it.
+    const FourSampleReader reader (src, tableLength, last, increment);
 
     for (; m + 4 <= n; m += 4)
     {
-        // The phases stay in registers: a store and reload would stall on the forwarding.
         const double d0 = p;
-        p += increment;
-        if (p >= 1.0)
-            p -= 1.0;
+        p = nextPhase (p, increment);
         const double d1 = p;
-        p += increment;
-        if (p >= 1.0)
-            p -= 1.0;
+        p = nextPhase (p, increment);
         const double d2 = p;
-        p += increment;
-        if (p >= 1.0)
-            p -= 1.0;
+        p = nextPhase (p, increment);
         const double d3 = p;
-        p += increment;
-        if (p >= 1.0)
-            p -= 1.0;
+        p = nextPhase (p, increment);
 
-        const __m128d c01 = _mm_set_pd (d1, d0);
-        const __m128d c23 = _mm_set_pd (d3, d2);
-        const int inside = _mm_movemask_pd (_mm_and_pd (_mm_cmpge_pd (c01, zeroD), _mm_cmplt_pd (c01, oneD)))
-                           & _mm_movemask_pd (_mm_and_pd (_mm_cmpge_pd (c23, zeroD), _mm_cmplt_pd (c23, oneD)));
+        if (reader.read (d0, d1, d2, d3, dst + m))
+            continue;
 
-        if (inside == 3)
-        {
-            // Fetching the table lines a few samples ahead hides most of the memory latency
-            // of tables larger than the core's nearest caches.
-            const __m128d q01 = _mm_add_pd (c01, aheadSpan);
-            const __m128d q23 = _mm_add_pd (c23, aheadSpan);
-            const __m128i a01 = _mm_cvttpd_epi32 (_mm_mul_pd (_mm_sub_pd (q01, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (q01))), lastV));
-            const __m128i a23 = _mm_cvttpd_epi32 (_mm_mul_pd (_mm_sub_pd (q23, _mm_cvtepi32_pd (_mm_cvttpd_epi32 (q23))), lastV));
-            __builtin_prefetch (src + _mm_cvtsi128_si32 (a01));
-            __builtin_prefetch (src + _mm_cvtsi128_si32 (_mm_srli_si128 (a01, 4)));
-            __builtin_prefetch (src + _mm_cvtsi128_si32 (a23));
-            __builtin_prefetch (src + _mm_cvtsi128_si32 (_mm_srli_si128 (a23, 4)));
-
-            const __m128d pos01 = _mm_mul_pd (c01, lastV);
-            const __m128d pos23 = _mm_mul_pd (c23, lastV);
-            const __m128i i01 = _mm_cvttpd_epi32 (pos01);
-            const __m128i i23 = _mm_cvttpd_epi32 (pos23);
-            const int index[4] = { _mm_cvtsi128_si32 (i01), _mm_cvtsi128_si32 (_mm_srli_si128 (i01, 4)),
-                                   _mm_cvtsi128_si32 (i23), _mm_cvtsi128_si32 (_mm_srli_si128 (i23, 4)) };
-
-            if (std::min (std::min (index[0], index[1]), std::min (index[2], index[3])) >= 1
-                && std::max (std::max (index[0], index[1]), std::max (index[2], index[3])) + 2 < tableLength)
-            {
-                const __m128 t = _mm_movelh_ps (_mm_cvtpd_ps (_mm_sub_pd (pos01, _mm_cvtepi32_pd (i01))),
-                                                _mm_cvtpd_ps (_mm_sub_pd (pos23, _mm_cvtepi32_pd (i23))));
-                __m128 p0 = _mm_loadu_ps (src + index[0] - 1);
-                __m128 p1 = _mm_loadu_ps (src + index[1] - 1);
-                __m128 p2 = _mm_loadu_ps (src + index[2] - 1);
-                __m128 p3 = _mm_loadu_ps (src + index[3] - 1);
-                _MM_TRANSPOSE4_PS (p0, p1, p2, p3);
-
-                const __m128 a = _mm_add_ps (_mm_mul_ps (two, p1), _mm_mul_ps (_mm_sub_ps (p2, p0), t));
-                const __m128 b = _mm_sub_ps (_mm_add_ps (_mm_sub_ps (_mm_mul_ps (two, p0), _mm_mul_ps (five, p1)), _mm_mul_ps (four, p2)), p3);
-                const __m128 c = _mm_sub_ps (_mm_add_ps (_mm_mul_ps (three, _mm_sub_ps (p1, p2)), p3), p0);
-                const __m128 sum = _mm_add_ps (_mm_add_ps (a, _mm_mul_ps (_mm_mul_ps (b, t), t)),
-                                               _mm_mul_ps (_mm_mul_ps (_mm_mul_ps (c, t), t), t));
-                _mm_storeu_ps (dst + m, _mm_mul_ps (half, sum));
-                continue;
-            }
-        }
-
-        dst[m] = readOne (d0);
-        dst[m + 1] = readOne (d1);
-        dst[m + 2] = readOne (d2);
-        dst[m + 3] = readOne (d3);
+        dst[m] = readMonoSample (src, tableLength, last, d0);
+        dst[m + 1] = readMonoSample (src, tableLength, last, d1);
+        dst[m + 2] = readMonoSample (src, tableLength, last, d2);
+        dst[m + 3] = readMonoSample (src, tableLength, last, d3);
     }
 #endif
 
     for (; m < n; ++m)
     {
         const double current = p;
-        p += increment;
-
-        if (p >= 1.0)
-            p -= 1.0;
-
-        dst[m] = readOne (current);
+        p = nextPhase (p, increment);
+        dst[m] = readMonoSample (src, tableLength, last, current);
     }
 
     phase = p;
@@ -359,87 +407,101 @@ bool Voice::renderSource (juce::AudioBuffer<float>& output)
     if (n > blockSize || params == nullptr)
         return false;
 
+    // One view of the scratch buffer serves the oscillators and the sub in turn; each stage
+    // clears it before use.
     auto mix = firstSamples (scratch, n);
-    const int channels = std::min (mix.getNumChannels(), output.getNumChannels());
-
-    auto addMix = [&]
-    {
-        for (int c = 0; c < channels; ++c)
-            output.addFrom (c, 0, mix, c, 0, n);
-    };
 
     if (params->oscillators != nullptr)
-    {
         for (size_t j = 0; j < oscillators.size(); ++j)
-        {
-            const auto& p = params->oscillators->oscillators[j];
-
-            if (! valueOf (p.enable))
-                continue;
-
-            auto& osc = oscillators[j];
-            const auto& settings = unisonFor (osc, p);
-            const auto* table = library->tableAt (indexOf (p.type.get()));
-
-            if (addOscillatorDirect (osc, settings, table, valueOf (p.volume), output, n))
-                continue;
-
-            mix.clear();
-            const int tableChannels = table != nullptr ? table->buffer.getNumChannels() : 0;
-            const int tableLength = table != nullptr ? table->buffer.getNumSamples() : 0;
-            auto voiceBuffer = firstSamples (osc.buffer, n);
-
-            for (int k = 0; k < settings.count; ++k)
-            {
-                auto& u = osc.unison[(size_t) k];
-                const double increment = settings.voices[(size_t) k].frequency * u.inverseSampleRate;
-
-                // The table read writes every channel; only a missing table leaves them to clear.
-                if (tableChannels > 0 && tableLength > 0)
-                {
-                    renderTable (u.phase, increment, voiceBuffer, table->buffer, u.phases.data(), n);
-                }
-                else
-                {
-                    voiceBuffer.clear();
-                    runPhase (u.phase, increment, u.phases.data(), n);
-                }
-
-                u.pan.setTarget (settings.voices[(size_t) k].pan);
-                splitWhileRamping (
-                    n, [&u] { return u.pan.isRamping(); },
-                    [&voiceBuffer, &u] (int from, int to) { applyPan (voiceBuffer, u.pan, from, to); });
-                addWithGain (voiceBuffer, mix, settings.voices[(size_t) k].gain);
-            }
-
-            osc.gain.process (mix, valueOf (p.volume));
-            addMix();
-        }
-    }
+            renderOscillator (oscillators[j], params->oscillators->oscillators[j], mix, output);
 
     if (params->sub != nullptr)
-    {
-        const int subShift = 12 * valueOf (params->sub->octave);
-
-        if (! (subShift == subFrequencyShift && noteFrequency == subFrequencyNote))
-        {
-            subFrequencyShift = subShift;
-            subFrequencyNote = noteFrequency;
-            subFrequency = shiftedFrequency (noteFrequency, subShift);
-        }
-
-        if (addSubDirect (output, n))
-            return true;
-
-        mix.clear();
-
-        renderTable (subPhase, subFrequency * inverseSampleRate, mix, subTable->buffer, subPhases.data(), n);
-
-        subGain.process (mix, valueOf (params->sub->volume) * 0.1f);
-        addMix();
-    }
+        renderSub (mix, output);
 
     return true;
+}
+
+void Voice::renderOscillator (Oscillator& osc, const OSCParams& p, juce::AudioBuffer<float>& mix, juce::AudioBuffer<float>& output)
+{
+    if (! valueOf (p.enable))
+        return;
+
+    const int n = mix.getNumSamples();
+    const auto& settings = unisonFor (osc, p);
+    const auto* table = library->tableAt (indexOf (p.type.get()));
+
+    if (addOscillatorDirect (osc, settings, table, valueOf (p.volume), output, n))
+        return;
+
+    // The general path: every unison voice into the oscillator's buffer, panned, and summed
+    // into the mix, which then takes the oscillator's volume ramp.
+    mix.clear();
+    auto voiceBuffer = firstSamples (osc.buffer, n);
+
+    for (int k = 0; k < settings.count; ++k)
+        renderUnisonVoice (osc.unison[(size_t) k], settings.voices[(size_t) k], table, voiceBuffer, mix);
+
+    osc.gain.process (mix, valueOf (p.volume));
+    addMix (mix, output);
+}
+
+void Voice::renderUnisonVoice (UnisonVoice& u, const UnisonSettings::One& settings, const SubTable* table,
+                               juce::AudioBuffer<float>& voiceBuffer, juce::AudioBuffer<float>& mix)
+{
+    const int n = voiceBuffer.getNumSamples();
+    const double increment = settings.frequency * u.inverseSampleRate;
+
+    // The table read writes every channel; only a missing table leaves them to clear.
+    if (table != nullptr && table->buffer.getNumChannels() > 0 && table->buffer.getNumSamples() > 0)
+    {
+        renderTable (u.phase, increment, voiceBuffer, table->buffer, u.phases.data(), n);
+    }
+    else
+    {
+        voiceBuffer.clear();
+        runPhase (u.phase, increment, u.phases.data(), n);
+    }
+
+    u.pan.setTarget (settings.pan);
+    splitWhileRamping (
+        n, [&u] { return u.pan.isRamping(); },
+        [&voiceBuffer, &u] (int from, int to) { applyPan (voiceBuffer, u.pan, from, to); });
+    addWithGain (voiceBuffer, mix, settings.gain);
+}
+
+void Voice::renderSub (juce::AudioBuffer<float>& mix, juce::AudioBuffer<float>& output)
+{
+    const int n = mix.getNumSamples();
+    updateSubFrequency();
+
+    if (addSubDirect (output, n))
+        return;
+
+    mix.clear();
+    renderTable (subPhase, subFrequency * inverseSampleRate, mix, subTable->buffer, subPhases.data(), n);
+    subGain.process (mix, valueOf (params->sub->volume) * 0.1f);
+    addMix (mix, output);
+}
+
+void Voice::updateSubFrequency() noexcept
+{
+    // The power and logarithm run only when the note or the sub's octave moved.
+    const int subShift = 12 * valueOf (params->sub->octave);
+
+    if (! (subShift == subFrequencyShift && noteFrequency == subFrequencyNote))
+    {
+        subFrequencyShift = subShift;
+        subFrequencyNote = noteFrequency;
+        subFrequency = shiftedFrequency (noteFrequency, subShift);
+    }
+}
+
+void Voice::addMix (const juce::AudioBuffer<float>& mix, juce::AudioBuffer<float>& output) noexcept
+{
+    const int channels = std::min (mix.getNumChannels(), output.getNumChannels());
+
+    for (int c = 0; c < channels; ++c)
+        output.addFrom (c, 0, mix, c, 0, mix.getNumSamples());
 }
 
 namespace

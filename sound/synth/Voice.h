@@ -129,6 +129,16 @@ private:
 
     /** renderVoice up to the filter; false when nothing was rendered (no gain follows). */
     bool renderSource (juce::AudioBuffer<float>& output);
+    /** One oscillator's share added into output, through mix unless it takes the direct path. */
+    void renderOscillator (Oscillator& osc, const OSCParams& p, juce::AudioBuffer<float>& mix, juce::AudioBuffer<float>& output);
+    /** One unison voice read into voiceBuffer, panned, and added to mix at its gain. */
+    void renderUnisonVoice (UnisonVoice& u, const UnisonSettings::One& settings, const SubTable* table,
+                            juce::AudioBuffer<float>& voiceBuffer, juce::AudioBuffer<float>& mix);
+    /** The sub-oscillator's share added into output, through mix unless it takes the direct path. */
+    void renderSub (juce::AudioBuffer<float>& mix, juce::AudioBuffer<float>& output);
+    void updateSubFrequency() noexcept;
+    /** Adds mix into output over the channels both have. */
+    static void addMix (const juce::AudioBuffer<float>& mix, juce::AudioBuffer<float>& output) noexcept;
     /** True, with the coefficients set, when the filter is to run this block. */
     bool setUpFilter() noexcept;
     void filterAlone (juce::AudioBuffer<float>& output) noexcept;

@@ -1,9 +1,13 @@
 #include "core/events/Broadcaster.h"
+#include "tests/support/MessageLoop.h"
 
 #include <gtest/gtest.h>
+#include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 using Kelo::CallbackFunc;
@@ -260,4 +264,39 @@ TEST (Broadcaster, ListenerThatMovesAndDiesInItsCallbackIsNotTouchedAgain)
     second.notify();
     EXPECT_EQ (log, (std::vector<std::string> { "mover" }));
     EXPECT_EQ (second.getNumEntries(), 0u);
+}
+
+TEST (Broadcaster, NotifiesThatRunCallbacksBelongToTheMessageThreadOrAPrivateConstruction)
+{
+    // The test's main thread is the message thread.
+    EXPECT_TRUE (Broadcaster::mayNotifyHere());
+
+    struct Seen
+    {
+        bool plain = true, building = false, afterBuilding = true, lockingMessageManager = false;
+    } seen;
+    std::atomic<bool> done { false };
+
+    std::thread other ([&] {
+        seen.plain = Broadcaster::mayNotifyHere();
+        {
+            const Broadcaster::PrivateConstruction building;
+            seen.building = Broadcaster::mayNotifyHere();
+        }
+        seen.afterBuilding = Broadcaster::mayNotifyHere();
+        {
+            // The message thread waits while this thread holds its lock.
+            const juce::MessageManagerLock locked;
+            seen.lockingMessageManager = Broadcaster::mayNotifyHere();
+        }
+        done.store (true);
+    });
+
+    EXPECT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return done.load(); }, 10000));
+    other.join();
+
+    EXPECT_FALSE (seen.plain);
+    EXPECT_TRUE (seen.building);
+    EXPECT_FALSE (seen.afterBuilding);
+    EXPECT_TRUE (seen.lockingMessageManager);
 }

@@ -116,7 +116,10 @@ TEST (PatternSwitching, SwitchLandsOnTheFirstGridLineAfterTheKeyswitch)
     {
         double grid;
         int64_t keyswitch;
-        int64_t expected; // the first grid line at or after the keyswitch, grid x 24000 apart
+        // The first grid line at or after the keyswitch (grid x 24000 apart), or the keyswitch
+        // itself when it comes less than 0.001 beat (24 samples) after a line: the pattern
+        // then starts at once, entered where the line put its beat 0.
+        int64_t expected;
     };
     const std::vector<Case> cases = {
         { 1.0, 31000, 48000 },
@@ -125,7 +128,10 @@ TEST (PatternSwitching, SwitchLandsOnTheFirstGridLineAfterTheKeyswitch)
         { 4.0, 100, 96000 },
         { 2.0, 47999, 48000 }, // one sample before the line
         { 2.0, 48000, 48000 }, // on the line: it switches there
-        { 2.0, 48001, 96000 },
+        { 2.0, 48001, 48001 }, // one sample after the line: at once
+        { 2.0, 48023, 48023 }, // 0.00096 beat after it: at once
+        { 2.0, 48025, 96000 }, // 0.00104 beat after it: the next line
+        { 0.125, 192010, 192010 }, // just after a line on a block boundary, in the next block
         { 0.5, 12000 + 512 * 3, 24000 }, // in a later block than the line before it
     };
 
@@ -140,8 +146,10 @@ TEST (PatternSwitching, SwitchLandsOnTheFirstGridLineAfterTheKeyswitch)
 
         const auto first = std::find_if (rig.log.begin(), rig.log.end(),
                                          [] (const Ev& e) { return e.bytes[1] >= noteOf (6, 0); });
-        ASSERT_NE (first, rig.log.end()) << c.grid << " " << c.keyswitch;
-        EXPECT_EQ (*first, noteOn (noteOf (6, 0), (int) c.expected)) << c.grid << " " << c.keyswitch;
+        if (first == rig.log.end())
+            ADD_FAILURE() << "no switch: " << c.grid << " " << c.keyswitch;
+        else
+            EXPECT_EQ (*first, noteOn (noteOf (6, 0), (int) c.expected)) << c.grid << " " << c.keyswitch;
     }
 }
 
@@ -149,7 +157,7 @@ TEST (PatternSwitching, OldPatternIsCutExactlyOnTheGridLine)
 {
     SwitchRig rig;
     rig.slots.slots[0] = noteSlot ({ note (0.0, 4.0, 50) });
-    rig.block ({ { 10, 1 } });
+    rig.block ({ { 100, 1 } });
     rig.runUntil (30000);
     // Beat 1 = sample 24000 lies in the block of 23552 at its sample 448.
     EXPECT_EQ (rig.log, (std::vector<Ev> { noteOn (50, 0), noteOff (50, 24000), noteOn (noteOf (1, 0), 24000) }));
@@ -290,20 +298,6 @@ TEST (Keyswitches, HandlersTakeTheirNoteOnAnyChannelAndOnlyNoteOnsSelect)
     EXPECT_EQ (Audio::Plugins::OrvexArp::keyswitchNoteFor (7), 36);
     EXPECT_EQ (Audio::Plugins::OrvexArp::keyswitchNoteFor (8), 24);
     EXPECT_EQ (Audio::Plugins::OrvexArp::keyswitchNoteFor (-1), 24);
-}
-
-TEST (LiveSlots, QueueHoldsTwoHundredShortMessagesInOrder)
-{
-    auto live = Sequencer::LiveSlots::create();
-    for (int i = 0; i < 201; ++i)
-        EXPECT_EQ (live->post (juce::MidiMessage::noteOn (1, i % 128, (juce::uint8) 64)), i < 200) << i;
-    EXPECT_FALSE (live->post (juce::MidiMessage::createSysExMessage ("\x01\x02", 2)));
-
-    std::vector<int> notes;
-    live->drain ([&notes] (const juce::MidiMessage& m) { notes.push_back (m.getNoteNumber()); });
-    ASSERT_EQ (notes.size(), 200u);
-    EXPECT_EQ (notes[199], 199 % 128);
-    EXPECT_TRUE (live->post (juce::MidiMessage::noteOn (1, 1, (juce::uint8) 64)));
 }
 
 TEST (SlotPublisher, AudioSideReadsADeepCopyTakenAtEachNotification)

@@ -13,23 +13,27 @@ using Kelo::Sequencer::PlaybackSlot;
 
 namespace
 {
-/** A 4-beat loop:
+/** A 4-beat loop; every note sounds on the first sample at or after its beat:
     60 at 0 for 0.5               -> on 0,      off 12000
     62 on the last sample of a block (24063 = 46 x 512 + 511) for 0.25 -> on 24063, off 30063
     64 on the first sample of the next block (24064) for 0.25         -> on 24064, off 30064
-    67 between two samples (beat 2.00001 = sample 48000.24) for 0.5   -> on 48000, off 60000
+    65 between a block's last sample and the next block's first (sample 24575.5) for 0.25
+                                                                      -> on 24576, off 30576
+    67 between two samples (beat 2.00001 = sample 48000.24) for 0.5   -> on 48001, off 60001
     71 at 3.5 running to the loop end -> on 84000, ended by the wrap at 96000. */
 PlaybackSlot referenceLoop()
 {
     return noteSlot ({ note (0.0, 0.5, 60), note (24063.0 / samplesPerBeat, 0.25, 62),
-                       note (24064.0 / samplesPerBeat, 0.25, 64), note (2.00001, 0.5, 67), note (3.5, 0.5, 71) });
+                       note (24064.0 / samplesPerBeat, 0.25, 64), note (24575.5 / samplesPerBeat, 0.25, 65),
+                       note (2.00001, 0.5, 67), note (3.5, 0.5, 71) });
 }
 
 std::vector<Ev> referencePass (int start)
 {
     return { noteOn (60, start), noteOff (60, start + 12000), noteOn (62, start + 24063), noteOn (64, start + 24064),
-             noteOff (62, start + 30063), noteOff (64, start + 30064), noteOn (67, start + 48000),
-             noteOff (67, start + 60000), noteOn (71, start + 84000) };
+             noteOn (65, start + 24576), noteOff (62, start + 30063), noteOff (64, start + 30064),
+             noteOff (65, start + 30576), noteOn (67, start + 48001), noteOff (67, start + 60001),
+             noteOn (71, start + 84000) };
 }
 
 std::vector<Ev> twoPassesAndAStart()
@@ -53,24 +57,41 @@ TEST (SlotPlayer, LoopPlaysOnExactSamplesWhateverTheBlockSize)
 TEST (SlotPlayer, TempoChangeMovesTheLaterNotesToTheNewTempo)
 {
     // At block 94 (sample 48128, beat 48128 / 24000 = 2.0053333) the tempo drops to 90 bpm,
-    // 32000 samples per beat: beat x then falls at 48128 + floor ((x - 2.0053333) x 32000).
-    //   71 at 3.5: 48128 + floor (47829.33) = 95957
-    //   the wrap at 4.0: the first sample at or past it, 48128 + 63830 = 111958
-    //   67 ends at 2.50001: 48128 + floor (15829.65) = 63957
-    //   60 ends at 4.5: 48128 + floor (79829.33) = 127957
+    // 32000 samples per beat: beat x then falls on the first sample at or past it,
+    // 48128 + ceil ((x - 2.0053333) x 32000).
+    //   71 at 3.5: 48128 + ceil (47829.33) = 95958
+    //   the wrap at 4.0: 48128 + ceil (63829.33) = 111958
+    //   67 ends at 2.50001: 48128 + ceil (15829.65) = 63958
+    //   60 ends at 4.5: 48128 + ceil (79829.33) = 127958
     const auto log = playStream (referenceLoop(), 130000, 512, [] (int64_t start, Sequencer::TransportControl& tc) {
         if (start == 48128)
             tc.bpm.setBpm (90.0f);
     });
 
     auto expected = referencePass (0);
-    expected.resize (7); // up to 67's note-on, which lies before the change
-    expected.push_back (noteOff (67, 63957));
-    expected.push_back (noteOn (71, 95957));
+    expected.resize (9); // up to 67's note-on, which lies before the change
+    expected.push_back (noteOff (67, 63958));
+    expected.push_back (noteOn (71, 95958));
     expected.push_back (noteOff (71, 111958));
     expected.push_back (noteOn (60, 111958));
-    expected.push_back (noteOff (60, 127957));
+    expected.push_back (noteOff (60, 127958));
     EXPECT_EQ (log, expected);
+}
+
+TEST (SlotPlayer, ANoteAfterThePassesLastSampleSoundsOnTheWrapsSample)
+{
+    // At 110 bpm a beat is 26181.8 samples: the loop's end, beat 4, falls at sample 104727.27,
+    // so the wrap lands on 104728. A note without length at beat 3.999995 (sample 104727.14)
+    // lies after the pass's last sample: it sounds on the wrap's sample, the first at or after
+    // its beat, and the wrap ends it there before the next pass begins.
+    const auto log = playStream (noteSlot ({ note (0.0, 1.0, 60), note (3.999995, 0.0, 62) }), 110000, 512,
+                                 [] (int64_t start, Sequencer::TransportControl& tc) {
+                                     if (start == 0)
+                                         tc.bpm.setBpm (110.0f);
+                                 });
+
+    EXPECT_EQ (log, (std::vector<Ev> { noteOn (60, 0), noteOff (60, 26182), noteOn (62, 104728), noteOff (62, 104728),
+                                       noteOn (60, 104728) }));
 }
 
 namespace

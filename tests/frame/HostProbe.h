@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <ostream>
 #include <vector>
 
 namespace Kelo::Test
@@ -18,6 +19,12 @@ struct HostProbe : juce::AudioProcessorListener
     {
         int index;
         float value;
+        bool onMessageThread = false;
+
+        bool operator== (const Change& o) const
+        {
+            return index == o.index && value == o.value && onMessageThread == o.onMessageThread;
+        }
     };
 
     explicit HostProbe (juce::AudioProcessor& p) : processor (p) { processor.addListener (this); }
@@ -26,7 +33,7 @@ struct HostProbe : juce::AudioProcessorListener
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
         const juce::ScopedLock sl (lock);
-        changes.push_back ({ index, value });
+        changes.push_back ({ index, value, juce::MessageManager::getInstance()->isThisTheMessageThread() });
     }
 
     /** A refresh of everything the host shows; onRefresh runs inside it, as a host reads then. */
@@ -44,6 +51,12 @@ struct HostProbe : juce::AudioProcessorListener
     {
         const juce::ScopedLock sl (lock);
         return changes.size();
+    }
+
+    std::vector<Change> copyOfChanges() const
+    {
+        const juce::ScopedLock sl (lock);
+        return changes;
     }
 
     juce::AudioProcessor& processor;
@@ -70,5 +83,10 @@ struct ParameterProbe : juce::AudioProcessorParameter::Listener
     std::atomic<int> begins { 0 };
     std::atomic<int> ends { 0 };
 };
+
+inline void PrintTo (const HostProbe::Change& c, std::ostream* out)
+{
+    *out << "{" << c.index << ": " << c.value << (c.onMessageThread ? ", message thread}" : ", other thread}");
+}
 
 } // namespace Kelo::Test

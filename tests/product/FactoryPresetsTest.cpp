@@ -1,10 +1,12 @@
 #include "tools/presets/FactoryPresets.h"
 
+#include "core/json/Json.h"
 #include "core/resources/BinaryRegistry.h"
 #include "tests/product/ArpRig.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 using namespace Kelo;
@@ -72,4 +74,51 @@ TEST (FactoryPresets, EveryFactoryPresetValidatesLoadsAndPlaysEightPatterns)
             rig.block ({ off (1, 60, 0, 0), off (1, 64, 0, 0), off (1, 67, 0, 0) });
         }
     }
+}
+
+TEST (FactoryPresets, EveryFactoryPatternStoresTheStepCountItsNotesAreWrittenOn)
+{
+    // Read straight from the embedded archive: what a new user unpacks. The step count is the
+    // pattern's grid over its whole length, so each note starts on one of its steps; a count
+    // that is too coarse shows "Steps 4" on a sixteen-note pattern and re-snaps the notes when
+    // the user drags it.
+    const auto embedded = Binaries::getResource ("FactoryPresets.zip", "BinaryData");
+    ASSERT_NE (embedded.data, nullptr);
+    juce::MemoryInputStream stream (embedded.data, (size_t) embedded.size, false);
+    juce::ZipFile zip (stream);
+
+    int presets = 0;
+    for (int i = 0; i < zip.getNumEntries(); ++i)
+    {
+        const auto& name = zip.getEntry (i)->filename;
+        if (! name.endsWith (".json"))
+            continue;
+        SCOPED_TRACE (name.toStdString());
+
+        std::unique_ptr<juce::InputStream> entry (zip.createStreamForEntry (i));
+        ASSERT_NE (entry, nullptr);
+        juce::MemoryBlock bytes;
+        entry->readIntoMemoryBlock (bytes);
+        const auto json = Json::parse (static_cast<const char*> (bytes.getData()), bytes.getSize());
+
+        Audio::Plugins::OrvexArp::State state;
+        ASSERT_TRUE (state.validate (json));
+        state.loadFromJson (json, { 0, 0 });
+        ++presets;
+
+        for (size_t p = 0; p < state.livePatterns.patterns.size(); ++p)
+        {
+            SCOPED_TRACE ("pattern " + std::to_string (p + 1));
+            const auto& sequencer = state.livePatterns[p].sequencer;
+            const int steps = sequencer.grid;
+            ASSERT_GE (steps, 1);
+            for (const auto& note : sequencer.steps)
+            {
+                const double step = note.time.start * steps;
+                EXPECT_NEAR (step, std::round (step), 1.0e-6)
+                    << "note " << note.event.noteNum << " at " << note.time.start << " is off a grid of " << steps;
+            }
+        }
+    }
+    EXPECT_GE (presets, 12);
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -173,6 +175,70 @@ TEST (ProductProcessor, AnArmedLearnerCapturesTheNextNoteAndKeyswitchesWaitUntil
     EXPECT_EQ (passed, (Events { { 10, { 0xB0, 1, 64 } }, { 20, { 0xE0, 100, 0 } } }));
 }
 
+TEST (ProductProcessor, OfTheHostsMidiOnlyCompleteThreeByteChannelMessagesGoOn)
+{
+    // Messages other than notes bypass the arpeggiator, so what the copy kept leaves the block.
+    const std::vector<juce::uint8> sysex { 0xF0, 0x7E, 0x7F, 0x06, 0x01, 0xF7 };
+    struct Case
+    {
+        const char* what;
+        std::vector<juce::uint8> bytes;
+        bool kept;
+    };
+    const Case cases[] {
+        { "a controller", { 0xB3, 7, 100 }, true },
+        { "a pitch bend", { 0xE0, 0, 64 }, true },
+        { "poly aftertouch", { 0xA0, 60, 30 }, true },
+        { "a program change", { 0xC0, 5 }, false },
+        { "channel pressure", { 0xD0, 40 }, false },
+        { "a system exclusive message", sysex, false },
+        { "a song position (three bytes, not a channel message)", { 0xF2, 1, 2 }, false },
+        { "a controller with a data byte above 127", { 0xB0, 7, 0xFF }, false },
+        { "a clock tick", { 0xF8 }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        Rig rig;
+        juce::MidiBuffer midi;
+        midi.addEvent (c.bytes.data(), (int) c.bytes.size(), 100);
+        const auto out = rig.block (blockSize, midi);
+
+        auto expected = c.bytes;
+        expected[0] = (juce::uint8) (expected[0] & 0xF0); // on the first channel
+        const Events kept { { 100, expected } };
+        EXPECT_EQ (out, c.kept ? kept : Events {}) << c.what;
+    }
+}
+
+TEST (ProductProcessor, ABlockDenserThanItsReserveKeepsTheNoteOffsAndTheLatestControllers)
+{
+    Rig rig;
+    rig.block (blockSize, chord (0));
+    ASSERT_EQ (rig.processor.getArpeggiator().getHeldNotes().size(), 4u);
+
+    // A controller sweep of 300 steps, then the chord let go at the end of the same block: far
+    // more than the 167 messages a block's reserve holds.
+    juce::MidiBuffer midi;
+    for (int i = 0; i < 300; ++i)
+        midi.addEvent (juce::MidiMessage::controllerEvent (1, 1, i % 128), i);
+    for (const int note : { 60, 64, 67, 71 })
+        midi.addEvent (juce::MidiMessage::noteOff (1, note), 400);
+    const int start = (int) rig.host.timeInSamples;
+    const auto out = rig.block (blockSize, midi);
+
+    EXPECT_TRUE (rig.processor.getArpeggiator().getHeldNotes().empty()) << "a note-off was lost";
+
+    Events sweep;
+    for (const auto& e : out)
+        if (e.second[0] == 0xB0 && e.second[1] == 1)
+            sweep.push_back (e);
+
+    ASSERT_FALSE (sweep.empty());
+    EXPECT_LE (sweep.size(), 167u - 4u) << "the controllers take what the note-offs leave";
+    EXPECT_EQ (sweep.back(), (Events::value_type { start + 299, { 0xB0, 1, 299 % 128 } })) << "the sweep ends where the host left it";
+}
+
 TEST (ProductProcessor, WithoutAHostPositionTheInternalClockPlaysAtTheStatesTempo)
 {
     Rig rig;
@@ -254,6 +320,115 @@ TEST (ProductProcessor, TheMidiOutIsTheSameWithTheSynthesizerOnOrOff)
     EXPECT_EQ (withSynth, withoutSynth);
     EXPECT_GT (loud, 0.0f);
     EXPECT_EQ (silent, 0.0f);
+}
+
+/** Writes a MIDI file of one chord, C E G, held over its two 4/4 bars: the player loops it. */
+void writeHeldChord (const juce::File& path)
+{
+    juce::MidiMessageSequence track;
+    for (const int note : { 60, 64, 67 })
+    {
+        track.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 100), 0.0);
+        track.addEvent (juce::MidiMessage::noteOff (1, note), 8 * 960.0);
+    }
+    track.updateMatchedPairs();
+
+    juce::MidiFile file;
+    file.setTicksPerQuarterNote (960);
+    file.addTrack (track);
+
+    juce::FileOutputStream out (path);
+    file.writeTo (out);
+}
+
+std::vector<int> noteOnSamples (const Events& events)
+{
+    std::vector<int> samples;
+    for (const auto& e : events)
+        if ((e.second[0] & 0xF0) == 0x90 && e.second[2] > 0)
+            samples.push_back (e.first);
+    return samples;
+}
+
+TEST (ProductProcessor, TheMidiFilePlayersChordSoundsAgainWhenItsDriveResumesMidChord)
+{
+    // The player holds C E G for eight beats. Mid-chord, after 110 blocks (beat 2.35), its
+    // drive stops for twenty blocks, one way or another, and resumes. The stop ends the chord;
+    // the resumption plays it again on its first sample, as after a jump. With the arpeggiator
+    // off the chord itself leaves the plug-in there; with it on, the default preset's eighth
+    // notes (12000 samples apart at 120 bpm) go on over it: from the resumption itself when
+    // the host paused (the pattern resumes the eighth that spans it, as after a jump), from
+    // the next eighth when only the player stopped (keys pressed mid-step wait for the step).
+    struct Case
+    {
+        const char* name;
+        std::function<void (Rig&, bool)> drive; // on or off
+        bool hostPauses;
+    };
+    const std::vector<Case> cases = {
+        { "the host pauses and resumes where it stopped", [] (Rig& rig, bool on) { rig.host.playing = on; }, true },
+        { "the player is switched off and on while the host plays",
+          [] (Rig& rig, bool on) { rig.state().midiPlayer.active.store (on); }, false },
+        { "the player's play state stops and starts while the host plays",
+          [] (Rig& rig, bool on) { rig.state().midiPlayer.playing.store (on); }, false },
+    };
+
+    const juce::TemporaryFile chordFile (".mid");
+    writeHeldChord (chordFile.getFile());
+
+    for (const auto& c : cases)
+        for (const bool arpOn : { false, true })
+        {
+            SCOPED_TRACE (testing::Message() << c.name << (arpOn ? ", arpeggiator on" : ", arpeggiator off"));
+            Rig rig;
+            auto& arpActive = rig.state().params.arpActive.get();
+            arpActive.setValueNotifyingHost (arpActive.convertTo0to1 (arpOn ? 1.0f : 0.0f));
+            auto& player = rig.state().midiPlayer;
+            ASSERT_TRUE (player.loadExternalFile (chordFile.getFile().getFullPathName()).wasOk());
+            player.active.store (true);
+
+            for (int i = 0; i < 110; ++i)
+                rig.block (blockSize);
+            ASSERT_EQ (rig.processor.getArpeggiator().getHeldNotes().size(), 3u);
+
+            c.drive (rig, false);
+            for (int i = 0; i < 20; ++i)
+            {
+                rig.block (blockSize);
+                if (c.hostPauses)
+                    rig.host.timeInSamples -= blockSize;
+            }
+            EXPECT_TRUE (rig.processor.getArpeggiator().getHeldNotes().empty()) << "the stop ends the chord";
+
+            c.drive (rig, true);
+            const int resumed = (int) rig.host.timeInSamples;
+            Events out = rig.block (blockSize);
+
+            auto held = rig.processor.getArpeggiator().getHeldNotes();
+            std::sort (held.begin(), held.end());
+            EXPECT_EQ (held, (std::vector<int32_t> { 60, 64, 67 })) << "the chord is held again at once";
+
+            for (int i = 1; i < 60; ++i)
+                for (auto& e : rig.block (blockSize))
+                    out.push_back (e);
+            const auto ons = noteOnSamples (out);
+
+            if (! arpOn)
+            {
+                EXPECT_EQ (ons, (std::vector<int> { resumed, resumed, resumed }));
+                continue;
+            }
+
+            // The grid's phase: the song stood still during a pause, and ran on otherwise.
+            const int song = c.hostPauses ? 110 * blockSize : resumed;
+            int step = resumed + (12000 - song % 12000) % 12000;
+            std::vector<int> expected;
+            if (c.hostPauses && step != resumed)
+                expected.push_back (resumed);
+            for (; step < resumed + 60 * blockSize; step += 12000)
+                expected.push_back (step);
+            EXPECT_EQ (ons, expected);
+        }
 }
 
 } // namespace

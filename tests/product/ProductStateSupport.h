@@ -3,6 +3,7 @@
 #include "core/json/Json.h"
 #include "product/State.h"
 #include "frame/undo/Undo.h"
+#include "tests/support/MidiFiles.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

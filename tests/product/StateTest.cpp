@@ -50,27 +50,6 @@ void edit (State& s)
     live.rebuildSlots(); // as the editor's update does after every edit
 }
 
-/** A small MIDI file: a C major chord for one beat. */
-juce::File writeMidiFile (const juce::File& file)
-{
-    juce::MidiMessageSequence track;
-    for (const int n : { 60, 64, 67 })
-    {
-        track.addEvent (juce::MidiMessage::noteOn (1, n, (juce::uint8) 100), 0.0);
-        track.addEvent (juce::MidiMessage::noteOff (1, n), 480.0);
-    }
-    track.updateMatchedPairs();
-
-    juce::MidiFile midi;
-    midi.setTicksPerQuarterNote (480);
-    midi.addTrack (track);
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    midi.writeTo (out);
-    return file;
-}
-
 struct ProductProcessor : Audio::Plugin::Processor<State>
 {
     ~ProductProcessor() override { cancelPendingRestore(); }
@@ -212,7 +191,7 @@ TEST (ProductState, AnUndoSnapshotRoundTripsEverythingItCarries)
 
 TEST (ProductState, AUsersMidiFileSurvivesTheHostStateWithoutTheFileOnDisk)
 {
-    const auto file = writeMidiFile (Files::getDocumentsFolder().getChildFile ("Song.mid"));
+    const auto file = writeChordFile (Files::getDocumentsFolder().getChildFile ("Song.mid"));
     juce::MemoryBlock bytes;
     ASSERT_TRUE (file.loadFileAsData (bytes));
 

@@ -144,13 +144,13 @@ TEST (ResourceLayoutFiles, FractionsOfTheParentGiveTheIntendedPlaces)
     const Case cases[] = {
         { "ArpEditing", 0.0, 0.243, 1.0, 0.427, "editing band below the tool bar" },
         { "PianoRoll", 0.047, 0.0, 0.953, 1.0, "piano roll takes the right 95.3 % of the band" },
-        { "StepPitch", 0.0, 0.0, 45.0 / 953.0, 1.0, "pitch column at the piano roll's left" },
+        { "StepPitch", 0.0, 0.0, 0.047, 1.0, "pitch column fills the band left of the piano roll" },
         { "Grid", 0.0, 0.0, 1.0, 1.0, "grid covers the whole piano roll" },
-        { "MiddleRow", 0.0, 0.46, 0.045, 0.08, "middle-row band marks the sixth of eleven rows" },
+        { "MiddleRow", 0.0, 196.0 / 427.0, 0.045, 35.0 / 427.0, "middle-row band marks the sixth of eleven rows" },
         { "BrinlodeLogoPopup", 0.15, 0.1, 0.7, 0.7, "about popup in the middle of the editor" },
         { "BottomModuleHolder", 0.0, 0.67, 1.0, 0.33, "bottom third of the editor" },
         { "SoundModule", 0.485, 0.224, 0.47, 0.75, "sound section beside the arpeggiator module" },
-        { "ArpParamModule", 0.015, 0.225, 0.47, 0.75, "arpeggiator module on the left" },
+        { "ArpParamModule", 0.015, 74.0 / 330.0, 0.47, 248.0 / 330.0, "arpeggiator module on the left of the holder" },
     };
 
     const auto entries = readAllEntries();

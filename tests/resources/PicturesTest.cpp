@@ -69,10 +69,10 @@ const std::vector<Shown> shownPictures {
     // Editing area (1000 x 427): the piano roll's back, "PianoRoll" 953 of 1000 wide.
     { "GalaxyBack2.png", 953, 427 },
     // Header (1000 x 70).
-    { "HeaderBackStroke.png", 1000, 70, 0.10 }, // also "BrushBack1" (1000 x 75.75), "BottomHeader" (1000 x 69.3)
-    { "OrvexLogo.png", 90, 52.5 },              // "OrvexLogo": 90 x 750 of "Plugin" inside the header
+    { "HeaderBackStroke.png", 1000, 70, 0.10 }, // also "BrushBack1" (1000 x 76), "BottomHeader" (1000 x 70)
+    { "OrvexLogo.png", 90, 52.5 },              // "OrvexLogo": 90 x 53 of the header
     { "BrinlodeLogo.svg", 160, 34.3 },          // "BrinlodeLogo"; the about popup's 500 x 110 is within 3 %
-    // Preset arrows: "NextPreset" 26 x 230 of "PresetArrows" (150 x 100) inside the 500 x 50 selector.
+    // Preset arrows: "NextPreset" 87 x 115 of the 500 x 50 selector "Preset".
     { "ArpNextArrowOff.svg", 86.7, 115 },
     { "ArpNextArrowHover.svg", 86.7, 115 },
     { "ArpNextArrowPressed.svg", 86.7, 115 },
@@ -85,7 +85,7 @@ const std::vector<Shown> shownPictures {
     { "ArpKnobBack2.svg", 80, 80, 0.08 },
     { "ArpKnobHandle.svg", 80, 80, 0.08 },
     { "KnobBackShadow.png", 80, 80, 0.08 },
-    // Small knob: "MiniKnobSize" 210 x 85 of "BottomModuleHolder" inside a 178.6 x 134.6 knob.
+    // Small knob: "MiniKnobSize" 210 x 257 thousandths of a 178.6 x 134.6 knob.
     { "MiniKnobBack.svg", 37.5, 34.7 },
     { "MiniKnobHandle.svg", 34.7, 34.7, 0.10 }, // drawn centred, so only squareness matters
     // Number pad: length pads 40 x 35, swing reference 40 x 35, synth pads 30 x 29 to 37 x 37.
@@ -105,15 +105,15 @@ const std::vector<Shown> shownPictures {
     { "ClearAllOff.svg", 75, 36 },
     { "ClearAllHover.svg", 75, 36 },
     { "ClearAllPressed.svg", 75, 36 },
-    { "ToolbarShine.png", 1000, 75.75 },        // "BrushBack1"
-    // Undo slot "UndoRedo" (110 x 21 in the tool bar), each button "Undo"/"Redo" 200 x 1000 of it.
+    { "ToolbarShine.png", 1000, 75.75 },        // "BrushBack1", 76 of the tool bar's 75 high
+    // Undo slot "UndoRedo" (110 x 21 in the tool bar), each button "Undo"/"Redo" 22 x 21 of it.
     { "ArpUndoOn.svg", 22, 21 },
     { "ArpUndoOff.svg", 22, 21 },
     { "ArpUndoPressed.svg", 22, 21 },
     { "ArpRedoOn.svg", 22, 21 },
     { "ArpRedoOff.svg", 22, 21 },
     { "ArpRedoPressed.svg", 22, 21 },
-    // Length module (550 x 100): "DivisionButton" in tool-bar units, "AutoQToggle", "SnapToggle".
+    // Length module (550 x 100): "DivisionButton", "AutoQToggle", "SnapToggle".
     { "DivisionOn.svg", 33, 33.3 },
     { "DivisionOff.svg", 33, 33.3 },
     { "DivisionOnHover.svg", 33, 33.3 },
@@ -137,16 +137,16 @@ const std::vector<Shown> shownPictures {
     { "ArpSliderBack.svg", 18, 240.9 },
     { "ArpSliderHandle.svg", 24, 24.09 },
     // Arpeggiator settings (470 x 247.5).
-    { "InputOn.svg", 95, 28.5 },               // "InputToggle" in "MidiPlayer" units
+    { "InputOn.svg", 95, 28.5 },               // "InputToggle", 95 x 29 of the module
     { "InputOff.svg", 95, 28.5 },
     { "InputOnHover.svg", 95, 28.5 },
     { "InputOffHover.svg", 95, 28.5 },
-    { "RetriggerOn.svg", 95.7, 28.5 },          // inside "RetriggerWidget" (300 x 79.2)
+    { "RetriggerOn.svg", 95.7, 28.5 },          // inside "RetriggerWidget" (300 x 79)
     { "RetriggerOff.svg", 95.7, 28.5 },
     { "RetriggerOnHover.svg", 95.7, 28.5 },
     { "RetriggerOffHover.svg", 95.7, 28.5 },
     { "ModuleHeaderBack.svg", 230, 88.5, 0.10 }, // transpose, octave range, unison and sub panels
-    // Screens: the oscillators' "OscScreen" (128.4 x 23.4); the quantize screen stretches it to 3:1.
+    // Screens: the oscillators' "OscScreen" (128 x 23.4); the quantize screen stretches it to 3:1.
     { "OSCSelectorScreen.png", 128.4, 23.4 },
     // MIDI-file player area (950 x 66).
     { "MidiPlayerScreen.png", 410, 49.5 },
@@ -156,12 +156,12 @@ const std::vector<Shown> shownPictures {
     { "FolderButtonOn.svg", 24.7, 23.1 },
     { "FolderButtonOff.svg", 24.7, 23.1 },
     { "FolderButtonHover.svg", 24.7, 23.1 },
-    { "DeleteButtonOff.svg", 13.5, 17.8 },      // the middle 30 % of "FlushFile" (45 x 59.4)
+    { "DeleteButtonOff.svg", 13.5, 17.8 },      // the middle 30 % of "FlushFile" (45 x 59)
     { "DeleteButtonHover.svg", 13.5, 17.8 },
     // Synth page: oscillator level slider (235 x 37.5): "SliderBack" and a tenth of "SliderHandle".
     { "HorizSliderBack.svg", 105.75, 15 },
     { "HorizSliderHandle.svg", 11.75, 26.25 },
-    // Delay panel (194.1 x 246.75): "DelaySync" in "FilterModule" units.
+    // Delay panel (194 x 246.8): "DelaySync", 61 x 91 of its 194 x 748 units.
     { "DelayTimeModeFree.svg", 60.7, 29.9 },
     { "DelayTimeModeSync.svg", 60.7, 29.9 },
     { "DelayTimeModeHoverFree.svg", 60.7, 29.9 },

@@ -543,10 +543,12 @@ def slide(name, w, h, on, hover, label_on, label_off):
                      fill=TEXT, fo=1.0 if on else (0.75 if hover else 0.42)))
 
 
-slide("InputOn.svg", 95, 28.5, True, False, "MIDI IN", "PLAYER")
-slide("InputOnHover.svg", 95, 28.5, True, True, "MIDI IN", "PLAYER")
-slide("InputOff.svg", 95, 28.5, False, False, "MIDI IN", "PLAYER")
-slide("InputOffHover.svg", 95, 28.5, False, True, "MIDI IN", "PLAYER")
+# The INPUT switch is the player's: its toggle shows the "Off" pictures while the player feeds
+# the arpeggiator (the live input is then off), so those are the lit ones, reading "PLAYER".
+slide("InputOff.svg", 95, 28.5, True, False, "PLAYER", "MIDI IN")
+slide("InputOffHover.svg", 95, 28.5, True, True, "PLAYER", "MIDI IN")
+slide("InputOn.svg", 95, 28.5, False, False, "PLAYER", "MIDI IN")
+slide("InputOnHover.svg", 95, 28.5, False, True, "PLAYER", "MIDI IN")
 slide("RetriggerOn.svg", 95.7, 28.5, True, False, "ON", "OFF")
 slide("RetriggerOnHover.svg", 95.7, 28.5, True, True, "ON", "OFF")
 slide("RetriggerOff.svg", 95.7, 28.5, False, False, "ON", "OFF")
@@ -671,10 +673,15 @@ def chevron(name, right, state, style="plate"):
             if state != "off":
                 svg.add(ellipse(cx, cy, w * 0.46, h * 0.40,
                                 fill=svg.rad([(0, fill, 0.7), (1, fill, 0)], cx, cy, w * 0.46, 1, h * 0.40 / (w * 0.46))))
-            # the header shows these at 87 x 115 units, the pads at 18 x 26: a mid-sized chevron serves both
-            s = w * 0.66
-            draw_glyph(svg, g_arrow(cx - s / 2, cy - s / 2 + (0.8 if inset else 0), s, right),
-                       ACCENT_HI if state == "pressed" else gc, 1.0 if state == "pressed" else ga, sw=STROKE * 1.2)
+            # the header shows these at 87 x 115 units, the pads at 18 x 26 and the MIDI-file player
+            # at 11 x 52 over its screen: a bold chevron on a dark edge reads on any ground, even at
+            # a few pixels. They are click buttons, so their rest picture is the one seen: near-full
+            # text colour, hover brighter on its plate, pressed in the accent.
+            s = w * 0.92
+            arrow = g_arrow(cx - s / 2, cy - s / 2 + (0.8 if inset else 0), s, right)
+            draw_glyph(svg, arrow, BG0, 0.6, sw=STROKE * 4.0)
+            colour, alpha = {"off": (TEXT, 0.92), "hover": ((255, 255, 255), 1.0), "pressed": (ACCENT_HI, 1.0)}[state]
+            draw_glyph(svg, arrow, colour, alpha, sw=STROKE * 2.5)
         else:  # spare set: solid triangles
             k = 1 if right else -1
             pts = [(cx - k * w * 0.22, cy - h * 0.26), (cx + k * w * 0.26, cy), (cx - k * w * 0.22, cy + h * 0.26)]

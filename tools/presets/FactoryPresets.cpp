@@ -26,13 +26,11 @@ struct Note
     float velocity;
 };
 
-/** One pattern: its bars, its grid (steps per bar shown by the editor) and its notes, whose
-    times count in steps of the given size. */
+/** One pattern: its bars, its step count and its notes, whose times count in those steps. */
 struct PatternSpec
 {
     std::vector<Bar> bars { { 4, 4 } };
-    int steps = 16; // steps over the whole pattern
-    int grid = 4;
+    int steps = 16; // over the whole pattern, not per bar: the pattern's grid
     std::vector<Note> notes;
 };
 
@@ -76,7 +74,9 @@ void apply (Pattern& pattern, const PatternSpec& spec)
 {
     pattern.time.bars = spec.bars;
     pattern.multiply = false;
-    pattern.sequencer.grid = spec.grid;
+    // The grid is the step count the editor shows and snaps to: the notes' own steps, so
+    // "Steps" reads what the pattern is written on and the pencil draws on the same grid.
+    pattern.sequencer.grid = spec.steps;
     pattern.sequencer.steps.clear();
 
     const double n = (double) spec.steps;

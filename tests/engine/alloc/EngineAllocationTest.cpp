@@ -6,6 +6,7 @@
 #include "engine/arp/OctaveRange.h"
 #include "engine/arp/PatternSwitching.h"
 #include "engine/sequencer/LiveSlots.h"
+#include "engine/sequencer/MessageQueue.h"
 #include "engine/sequencer/SlotPublisher.h"
 #include "engine/sequencer/modifiers/NoteList.h"
 #include "engine/transport/TransportControl.h"
@@ -107,13 +108,15 @@ TEST (EngineAllocations, AudioPathAllocatesNothingWhileSlotsArePublishedMidStrea
 
     // The "message thread": republishes the slots and queues editor keyswitches while the
     // blocks run.
+    Sequencer::MessageQueue editorQueue;
+    int drained = 0;
     std::atomic<bool> stop { false };
     std::thread editor ([&] {
         int i = 0;
         while (! stop.load())
         {
             publisher.publish();
-            state.liveSlots->post (juce::MidiMessage::noteOn (1, 24 + 2 * (i++ % 6), (juce::uint8) 64));
+            editorQueue.post (juce::MidiMessage::noteOn (1, 24 + 2 * (i++ % 6), (juce::uint8) 64));
             std::this_thread::yield();
         }
     });
@@ -137,6 +140,7 @@ TEST (EngineAllocations, AudioPathAllocatesNothingWhileSlotsArePublishedMidStrea
 
             const auto& slots = publisher.read();
             control.runBlock (transport, &host, player.active.load(), blockSize);
+            editorQueue.drain ([&drained] (const juce::MidiMessage&) { ++drained; });
 
             int done = 0;
             learn.process (inputs[(size_t) block], passedOn, [&] (int sample) {

@@ -280,6 +280,29 @@ TEST_F (PresetFileTest, FailedSaveKeepsTheOldFileAndThePresetAndSaysSo)
     EXPECT_EQ (everything(), before);
 }
 
+TEST_F (PresetFileTest, APresetTheLoadWouldRefuseIsNotSavedAndTheOldFileStays)
+{
+    const auto file = write (userFile ("Big.json"), Fx::presetText ("Orvex-arp", "1.0.0", ", \"Tempo\": 60"));
+    preset.name = "Before";
+    preset.id = "1 Jan 2020 1:00:00";
+
+    // As a file this is past the size cap of every load.
+    preset.pattern = juce::String::repeatedString ("x", (int) Presets::maxPresetFileBytes);
+    const auto before = everything();
+    EXPECT_FALSE (preset.save (juce::URL (file)));
+    EXPECT_EQ (everything(), before);
+
+    ArpPreset reader;
+    ASSERT_FALSE (reader.loadFromFile (file).is_null()) << "the old file was replaced";
+    EXPECT_EQ (reader.tempo, 60);
+
+    // Just inside the cap it saves, and loads back.
+    preset.pattern = juce::String::repeatedString ("x", (int) Presets::maxPresetFileBytes - 1000);
+    ASSERT_TRUE (preset.save (juce::URL (file)));
+    ASSERT_FALSE (reader.loadFromFile (file).is_null());
+    EXPECT_EQ (reader.pattern, preset.pattern);
+}
+
 TEST_F (PresetFileTest, SaveRefreshesTheListLaterAndSkipsAClosedInstance)
 {
     auto alive = std::make_unique<ArpPreset>();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -152,6 +153,96 @@ TEST_P (HostedMidi, AKeyswitchSwitchesThePatternOnTheNextBeat)
 
     for (const auto& e : out)
         EXPECT_NE (e.message.getNoteNumber(), 26) << "a keyswitch never leaves the plug-in";
+}
+
+TEST_P (HostedMidi, AKeyswitchAHairAfterTheBeatSwitchesAtOnce)
+{
+    HostedPlugin hosted (GetParam());
+    ASSERT_TRUE (hosted.loaded());
+
+    // Ten samples (0.0004 beat) after beat 3, within the 0.001 beat a switch reaches back: pattern
+    // 2 starts there, in step with the beat, with the sixteenth that began on it.
+    auto input = chordOn (0, 1, { 60, 64, 67, 71 });
+    input.push_back ({ 3 * beat + 10, juce::MidiMessage::noteOn (1, 26, (juce::uint8) 100) });
+    input.push_back ({ 3 * beat + 110, juce::MidiMessage::noteOff (1, 26) });
+
+    const auto ons = Kelo::Test::noteOns (hosted.play (input, 5 * beat));
+
+    const NoteOns expected { { 0, 60 }, { beat / 2, 64 }, { beat, 67 }, { 3 * beat / 2, 71 }, { 2 * beat, 72 },
+                             { 5 * beat / 2, 71 }, { 3 * beat, 67 }, { 3 * beat + 10, 60 }, { 3 * beat + beat / 4, 64 },
+                             { 3 * beat + beat / 2, 67 }, { 3 * beat + 3 * beat / 4, 71 }, { 4 * beat, 60 },
+                             { 4 * beat + beat / 4, 64 }, { 4 * beat + beat / 2, 67 }, { 4 * beat + 3 * beat / 4, 71 } };
+    EXPECT_EQ (ons, expected);
+}
+
+/** The MIDI-file player's switch in the product's JSON (the only "active" that is a bool: the
+    pattern index is a number), "true " keeping the length of "false". */
+const std::string playerOff = "\"active\": false", playerOn = "\"active\": true ";
+
+/** What the host saved with every occurrence of from replaced by to (of the same length) in the
+    product's block: inside the VST 3 host's XML (base64), or in place in the VST 2 host's bank. */
+juce::MemoryBlock patchedState (const juce::MemoryBlock& saved, const std::string& from, const std::string& to)
+{
+    const auto patch = [&] (const juce::MemoryBlock& block) {
+        std::string bytes (static_cast<const char*> (block.getData()), block.getSize());
+        for (auto at = bytes.find (from); at != std::string::npos; at = bytes.find (from, at))
+            bytes.replace (at, to.size(), to);
+        return juce::MemoryBlock (bytes.data(), bytes.size());
+    };
+
+    auto xml = juce::AudioProcessor::getXmlFromBinary (saved.getData(), (int) saved.getSize());
+    auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr;
+    if (component == nullptr)
+        return patch (saved);
+
+    juce::MemoryBlock block;
+    block.fromBase64Encoding (component->getAllSubText());
+    component->deleteAllTextElements();
+    component->addTextElement (patch (block).toBase64Encoding());
+
+    juce::MemoryBlock result;
+    juce::AudioProcessor::copyXmlToBinary (*xml, result);
+    return result;
+}
+
+/** Whether the product's block of what the host saved holds text. */
+bool stateHolds (const juce::MemoryBlock& saved, const std::string& text)
+{
+    const auto marked = patchedState (saved, text, std::string (text.size(), '#'));
+    return ! (marked == saved);
+}
+
+TEST_P (HostedMidi, TheMidiFilePlayersChordSoundsAgainWhenTheHostResumesMidChord)
+{
+    HostedPlugin hosted (GetParam());
+    ASSERT_TRUE (hosted.loaded());
+
+    // The player plays its first library file, a chord per bar, into the default preset.
+    const auto saved = hosted.saveState();
+    ASSERT_TRUE (stateHolds (saved, playerOff));
+    hosted.restoreState (patchedState (saved, playerOff, playerOn));
+    hosted.run ({ {} });
+    ASSERT_TRUE (HostedPlugin::waitUntil ([&] { return stateHolds (hosted.saveState(), "\"active\": true"); }));
+
+    // From the start, 110 blocks, to beat 2.35; then the host stops for twenty blocks and plays
+    // on from there.
+    hosted.playHead().timeInSamples = 0;
+    ASSERT_FALSE (Kelo::Test::noteOns (hosted.run (std::vector<HostedPlugin::Block> (110))).empty());
+    const auto resumed = hosted.playHead().timeInSamples;
+    std::vector<HostedPlugin::Block> paused (20);
+    paused.front().transport = [] (Kelo::Host::ScriptedPlayHead& head) { head.playing = false; };
+    hosted.run (paused);
+    ASSERT_EQ (hosted.playHead().timeInSamples, resumed);
+
+    std::vector<HostedPlugin::Block> after (40);
+    after.front().transport = [] (Kelo::Host::ScriptedPlayHead& head) { head.playing = true; };
+    const auto ons = Kelo::Test::noteOns (hosted.run (after));
+
+    // The bar's chord is held again at once: the pattern's eighth that spans the resumption
+    // sounds there, and the next one on beat 2.5.
+    ASSERT_GE (ons.size(), 2u);
+    EXPECT_EQ (ons[0].first, resumed);
+    EXPECT_EQ (ons[1].first, 5 * beat / 2);
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedMidi, testing::Values (PluginFormat::vst3, PluginFormat::vst2),

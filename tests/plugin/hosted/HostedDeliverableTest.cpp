@@ -29,6 +29,11 @@ TEST_P (HostedDeliverable, ReportsTheProductIdentity)
     EXPECT_TRUE (hosted.plugin().acceptsMidi());
     EXPECT_TRUE (hosted.plugin().producesMidi());
 
+    // One stereo output. The input, never read, stays out of VST 3, whose wrapper would
+    // allocate for it on every block.
+    EXPECT_EQ (hosted.plugin().getTotalNumOutputChannels(), 2);
+    EXPECT_EQ (hosted.plugin().getTotalNumInputChannels(), GetParam() == PluginFormat::vst3 ? 0 : 2);
+
     if (GetParam() == PluginFormat::vst3)
         EXPECT_EQ (description.category, "Instrument|Synth");
     else

@@ -5,15 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #undef KeyPress
 
+#include <poll.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iostream>
 #include <set>
+#include <thread>
 
 namespace Kelo::Test
 {
@@ -25,6 +30,8 @@ constexpr int clickSeparationMs = 2 * 400 + 150;
 // JUCE's limits (300 ms before a press counts as a long one, 400 ms between clicks).
 constexpr int holdMs = 30;
 constexpr int doubleClickGapMs = 60;
+// Between one key's release and the next key's press, as a quick typist leaves it.
+constexpr int keyGapMs = 40;
 
 int channelOf (unsigned long pixel, unsigned long mask)
 {
@@ -119,6 +126,103 @@ struct HostedEditor::HostWindow : juce::Component
 };
 
 //==============================================================================
+/** Takes the X input focus back to the host's window whenever it moves into a window inside
+    it. Runs on a thread of its own with a connection of its own, as a host in its own process
+    would, whatever the test's message loop is doing. */
+class HostedEditor::FocusKeeper
+{
+public:
+    explicit FocusKeeper (::Window hostWindow) : x (XOpenDisplay (nullptr)), host (hostWindow)
+    {
+        if (x == nullptr)
+            return;
+
+        XSelectInput (x, host, FocusChangeMask);
+        reclaim (true);
+        XSync (x, False);
+        thread = std::thread ([this] { run(); });
+    }
+
+    ~FocusKeeper()
+    {
+        running = false;
+        if (thread.joinable())
+            thread.join();
+        if (x != nullptr)
+            XCloseDisplay (x);
+    }
+
+    bool keeping() const { return x != nullptr; }
+
+private:
+    void run()
+    {
+        pollfd connection { ConnectionNumber (x), POLLIN, 0 };
+        juce::uint32 due = 0;
+        while (running)
+        {
+            // Woken by the server's events, or now and then to see whether to stop or act.
+            if (XPending (x) == 0)
+                poll (&connection, 1, due != 0 ? 5 : 20);
+
+            while (XPending (x) > 0)
+            {
+                XEvent event;
+                XNextEvent (x, &event);
+                if ((event.type == FocusIn || event.type == FocusOut) && due == 0)
+                    due = juce::Time::getMillisecondCounter() + (juce::uint32) reactionMs;
+            }
+
+            if (due != 0 && juce::Time::getMillisecondCounter() >= due)
+            {
+                due = 0;
+                reclaim (false);
+            }
+        }
+    }
+
+    // A host answers the focus change on its next pass through its own event loop, after the
+    // plug-in has seen the focus arrive.
+    static constexpr int reactionMs = 40;
+
+    /** Sets the focus on the host's window when it lies inside it (or anywhere, when `always`). */
+    void reclaim (bool always)
+    {
+        ::Window focused = 0;
+        int revert = 0;
+        XGetInputFocus (x, &focused, &revert);
+        if (focused != host && (always || isInside (focused)))
+        {
+            XSetInputFocus (x, host, RevertToParent, CurrentTime);
+            XFlush (x);
+        }
+    }
+
+    bool isInside (::Window w) const
+    {
+        while (w != 0 && w != PointerRoot && w != host)
+        {
+            ::Window root = 0, parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree (x, w, &root, &parent, &children, &count) == 0)
+                return false;
+            if (children != nullptr)
+                XFree (children);
+            if (parent == root)
+                return false;
+            w = parent;
+        }
+        return w == host;
+    }
+
+    ::Display* x;
+    ::Window host;
+    std::atomic<bool> running { true };
+    std::thread thread;
+};
+
+//==============================================================================
 HostedEditor::HostedEditor (HostedPlugin& hosted, juce::Point<int> screenTopLeft)
 {
     if (! hosted.loaded())
@@ -154,6 +258,8 @@ HostedEditor::HostedEditor (HostedPlugin& hosted, juce::Point<int> screenTopLeft
 
 HostedEditor::~HostedEditor()
 {
+    focusKeeper.reset();
+
     if (window != nullptr)
     {
         window->content.reset();
@@ -228,6 +334,60 @@ juce::Rectangle<int> HostedEditor::pluginWindowArea() const
     return { x, y, attributes.width, attributes.height };
 }
 
+juce::Rectangle<int> HostedEditor::screenBounds() const
+{
+    if (! opened())
+        return {};
+
+    XWindowAttributes attributes;
+    XGetWindowAttributes (display->x, display->root(), &attributes);
+    return { 0, 0, attributes.width, attributes.height };
+}
+
+namespace
+{
+/** The areas of the windows shown at the top of the screen, but `except`. With no window manager
+    the top-level windows are the root's own children. */
+std::vector<juce::Rectangle<int>> topLevelWindowAreas (::Display* x, ::Window except)
+{
+    std::vector<juce::Rectangle<int>> areas;
+    ::Window rootReturn = 0, parentReturn = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (x, DefaultRootWindow (x), &rootReturn, &parentReturn, &children, &count) == 0)
+        return areas;
+
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        if (children[i] == except || XGetWindowAttributes (x, children[i], &attributes) == 0
+            || attributes.map_state != IsViewable || attributes.c_class != InputOutput)
+            continue;
+
+        areas.push_back ({ attributes.x, attributes.y, attributes.width, attributes.height });
+    }
+
+    if (children != nullptr)
+        XFree (children);
+    return areas;
+}
+} // namespace
+
+std::vector<juce::Rectangle<int>> HostedEditor::otherWindowAreas() const
+{
+    auto* peer = opened() ? window->getPeer() : nullptr;
+    if (peer == nullptr)
+        return {};
+
+    return topLevelWindowAreas (display->x, (::Window) peer->getNativeHandle());
+}
+
+std::vector<juce::Rectangle<int>> shownWindowAreas()
+{
+    const HostedEditor::Display connection;
+    return connection.x != nullptr ? topLevelWindowAreas (connection.x, 0) : std::vector<juce::Rectangle<int>>();
+}
+
 juce::Point<int> HostedEditor::screenPoint (juce::Point<double> fraction) const
 {
     const auto area = screenArea().toDouble();
@@ -291,6 +451,18 @@ bool HostedEditor::resize (int width, int height, int timeoutMs)
 
     waitUntilShown (timeoutMs);
     return followed && screenArea() == wanted && pluginWindowArea() == wanted;
+}
+
+void HostedEditor::keepFocusInHost()
+{
+    auto* peer = opened() ? window->getPeer() : nullptr;
+    if (peer == nullptr)
+        return;
+
+    focusKeeper = std::make_unique<FocusKeeper> ((::Window) peer->getNativeHandle());
+    if (! focusKeeper->keeping())
+        ADD_FAILURE() << "no X connection for the host's focus";
+    settle (100);
 }
 
 //==============================================================================
@@ -390,6 +562,62 @@ void HostedEditor::drag (juce::Point<double> from, juce::Point<double> to, int s
     release (1, 0);
     XFlush (display->x);
     settle();
+}
+
+//==============================================================================
+bool HostedEditor::strike (unsigned long keysym)
+{
+    const auto keycode = XKeysymToKeycode (display->x, (KeySym) keysym);
+    if (keycode == 0)
+        return false;
+
+    // A keysym on the key's second level (an upper-case letter, "!") needs Shift held.
+    const bool shifted = XkbKeycodeToKeysym (display->x, keycode, 0, 0) != (KeySym) keysym
+                         && XkbKeycodeToKeysym (display->x, keycode, 0, 1) == (KeySym) keysym;
+    const auto shift = XKeysymToKeycode (display->x, XK_Shift_L);
+
+    if (shifted)
+        XTestFakeKeyEvent (display->x, shift, True, keyGapMs);
+    XTestFakeKeyEvent (display->x, keycode, True, keyGapMs);
+    XTestFakeKeyEvent (display->x, keycode, False, holdMs);
+    if (shifted)
+        XTestFakeKeyEvent (display->x, shift, False, keyGapMs);
+    return true;
+}
+
+void HostedEditor::pressKey (const juce::String& name)
+{
+    if (! opened())
+        return;
+
+    const auto keysym = XStringToKeysym (name.toRawUTF8());
+    if (keysym == NoSymbol || ! strike (keysym))
+    {
+        ADD_FAILURE() << "no key for the keysym " << name;
+        return;
+    }
+
+    XFlush (display->x);
+    settle (keyGapMs + holdMs + 150);
+}
+
+void HostedEditor::typeText (const juce::String& text)
+{
+    if (! opened())
+        return;
+
+    // Latin-1 characters are their own keysyms.
+    for (const auto c : text)
+    {
+        if (c < 0x20 || c > 0xff || ! strike ((unsigned long) c))
+        {
+            ADD_FAILURE() << "no key for the character " << (int) c << " of \"" << text << "\"";
+            return;
+        }
+    }
+
+    XFlush (display->x);
+    settle (text.length() * (keyGapMs + holdMs) + 150);
 }
 
 //==============================================================================

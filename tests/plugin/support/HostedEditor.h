@@ -7,13 +7,15 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Kelo::Test
 {
 /** A hosted plug-in's editor opened as a host opens it: in a window of the host's own on the X
     display, at a known place on the screen. The editor lives inside the plug-in's own copy of
     JUCE, so its components are out of reach: it is driven as a user drives it, with real pointer
-    input (the XTest extension), and looked at through X (the root window's pixels).
+    and key input (the XTest extension), and looked at through X (the root window's pixels and
+    the windows the plug-in opens).
 
     Points are given as fractions of the editor's area: (0, 0) its top left corner, (1, 1) its
     bottom right one; see ProductLayout for where the editor's parts lie.
@@ -42,6 +44,12 @@ public:
     /** Where the plug-in's own X window lies on the screen; empty while it is not mapped. */
     juce::Rectangle<int> pluginWindowArea() const;
 
+    /** The whole screen. */
+    juce::Rectangle<int> screenBounds() const;
+    /** The areas on the screen of the windows shown at the top of the screen beside the host's
+        own: windows the plug-in opened apart from its editor (a file dialog). */
+    std::vector<juce::Rectangle<int>> otherWindowAreas() const;
+
     /** The screen pixel at a fraction of the editor's area; fractions beyond 0 to 1 reach
         outside it (a menu the editor opened beside itself). */
     juce::Point<int> screenPoint (juce::Point<double> fraction) const;
@@ -69,6 +77,25 @@ public:
     /** Press at `from`, move in `steps` steps to `to`, release there. */
     void drag (juce::Point<double> from, juce::Point<double> to, int steps = 10);
 
+    //==============================================================================
+    // Real key input. The keys go where the X server sends them, as a user's keys do: to the
+    // window that holds the input focus (the pointer's window while none does). Each call
+    // returns after the plug-in has had time to handle it.
+
+    /** Presses and releases the key of an X keysym name ("Return", "Escape", "BackSpace",
+        "Left", "a", "9"), with Shift held when the keysym lies on the key's shifted level. */
+    void pressKey (const juce::String& keysym);
+    /** Types each character of `text` as its own key press (Latin-1 characters only). */
+    void typeText (const juce::String& text);
+
+    /** From now on the host keeps the X input focus on its own window, as some hosts do: each
+        time the focus moves into a window inside it (the plug-in's, on a click), the host takes
+        it back at once. Keys still reach the plug-in's window while the pointer is over it (X
+        sends a key to the pointer's window when that lies inside the focus window), but the
+        plug-in's window never holds the focus for long. Windows of their own (a dialog) keep
+        the focus they get. Lasts until the editor closes. */
+    void keepFocusInHost();
+
     /** Runs the message loop for a while, so the plug-in handles what it was sent. */
     static void settle (int milliseconds = 150);
 
@@ -81,22 +108,32 @@ public:
     bool saveScreenshot (const juce::File& file, juce::Rectangle<int> screenArea = {}) const;
 
 private:
+    friend std::vector<juce::Rectangle<int>> shownWindowAreas();
     struct Display;
     struct HostWindow;
+    class FocusKeeper;
 
     /** Queue a button event for the server to play `delayMs` after the one before it; sent on
         the next flush. */
     void press (int button, int delayMs);
     void release (int button, int delayMs);
     void pointerTo (juce::Point<int> screenPosition);
+    /** Queue a press and release of one keysym (with Shift when it needs it); false when the
+        keyboard has no key for it. */
+    bool strike (unsigned long keysym);
     void keepApartFromLastClick();
     unsigned long pluginWindow() const;
 
     std::unique_ptr<Display> display;
     std::unique_ptr<HostWindow> window;
+    std::unique_ptr<FocusKeeper> focusKeeper;
     juce::AudioProcessorEditor* hostEditor = nullptr;
     juce::uint32 lastPressMs = 0;
 };
+
+/** The areas of every window shown at the top of the screen now, whoever opened it: with no
+    editor open, what a plug-in left on the screen. */
+std::vector<juce::Rectangle<int>> shownWindowAreas();
 
 /** How much the pixels of an image differ from their mean: the mean of the squared deviations
     of the red, green and blue channels (0 for a picture of one colour). */

@@ -1,6 +1,8 @@
 // The product processor's block allocates nothing over a long run: chords pressed and
 // released, keyswitches, controllers, parameter automation from the host, the preview
-// synthesizer playing and the state restored from another thread meanwhile.
+// synthesizer playing and the state restored from another thread meanwhile; now and then a
+// block far denser than the reserves (a 4 KB system exclusive message, 300 controllers with
+// the editor's keyswitches on top).
 #include "product/Processor.h"
 
 #include "tests/frame/midi/alloc/AllocationCounter.h"
@@ -11,6 +13,7 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 using Kelo::Audio::Plugins::OrvexArp::Processor;
 
@@ -40,6 +43,18 @@ void fillBlock (juce::MidiBuffer& midi, int block)
         midi.addEvent (juce::MidiMessage::pitchWheel (3, (block * 97) % 16384), 200);
     if (block % 13 == 0)
         midi.addEvent (juce::MidiMessage::programChange (1, block % 128), 300);
+
+    // What a host may send whatever the plug-in uses: a patch dump, a controller sweep.
+    if (block % 101 == 50)
+    {
+        std::vector<juce::uint8> dump (4096, (juce::uint8) (block % 128));
+        dump.front() = 0xF0;
+        dump.back() = 0xF7;
+        midi.addEvent (dump.data(), (int) dump.size(), 64);
+    }
+    if (block % 103 == 51)
+        for (int i = 0; i < 300; ++i)
+            midi.addEvent (juce::MidiMessage::controllerEvent (1 + i % 16, 1 + i % 100, i % 128), i % blockSize);
 }
 } // namespace
 
@@ -81,6 +96,12 @@ TEST (ProcessorAllocations, ABlockAllocatesNothingWhilePlayingAutomatingAndResto
         host.playing = (block / 700) % 4 != 3;
         if (block % 1000 == 500)
             host.timeInSamples += 123457; // a jump
+
+        // A dense block while the pattern strip was clicked many times: the editor's keyswitches
+        // join the host's messages at the block's first sample.
+        if (block % 103 == 51)
+            for (int i = 0; i < 150; ++i)
+                processor.getTypedState().livePatterns.triggerPattern (i % 8);
 
         // Automation as a host hands it over on the audio thread, before the block.
         Kelo::Test::Allocations::Scope scope;

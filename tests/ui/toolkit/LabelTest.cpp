@@ -147,7 +147,7 @@ TEST_F (ParamValueTest, ShowsTheParameterTextAndFollowsChanges)
     ASSERT_TRUE (TK::runMessageLoopUntil ([&] { return label.text == level.getCurrentValueAsText(); }));
 }
 
-TEST_F (ParamValueTest, ReturnEscapeAndFocusLossAllApplyTheTypedValue)
+TEST_F (ParamValueTest, ReturnEscapeAndFocusLossAllApplyTheTypedValueAndClose)
 {
     struct Case
     {
@@ -158,7 +158,8 @@ TEST_F (ParamValueTest, ReturnEscapeAndFocusLossAllApplyTheTypedValue)
     };
     const Case cases[] = {
         { "return", [] (juce::TextEditor& e) { e.onReturnKey(); }, "2", 2.0f },
-        { "escape does not cancel", [] (juce::TextEditor& e) { e.onEscapeKey(); }, "3", 3.0f },
+        // Escape does not cancel: it applies the typed value, as Return does.
+        { "escape applies", [] (juce::TextEditor& e) { e.onEscapeKey(); }, "3", 3.0f },
         { "focus loss", [] (juce::TextEditor& e) { e.onFocusLost(); }, "4", 4.0f },
         // Beyond the range: the parameter clamps, and the label shows its text for 10.
         { "clamped", [] (juce::TextEditor& e) { e.onReturnKey(); }, "25", 10.0f },

@@ -97,6 +97,10 @@ Area::Area (PlayerState& playerState)
     addAndMakeVisible (nextArrowSlot);
     addAndMakeVisible (prevArrowSlot);
 
+    // JUCE hands a drag to the first drop target up from the component under the pointer, and a
+    // widget lets clicks through to what lies beneath: the area itself must take them, or only
+    // the spots where a child takes clicks would take a file. Its clicks lead nowhere.
+    setInterceptsMouseClicks (true, true);
     FileDragHelpers::initDefault (*this, CallbackFunc ([this] { fileDropped(); }));
 
     activeListener = std::make_unique<Parameters::Listener> (Parameters::Connector (state.active),

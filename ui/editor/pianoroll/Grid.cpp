@@ -113,7 +113,8 @@ bool Grid::findCell (juce::Point<int> point, int& step, int& displayRow) const
 
 int Grid::cellRow() const
 {
-    return (int) std::trunc (69.0 - 10.0 * cell.getY());
+    using Audio::Plugins::OrvexArp::Pattern;
+    return (int) std::trunc ((double) Pattern::highestRow - (double) (Pattern::highestRow - Pattern::lowestRow) * cell.getY());
 }
 
 Ranges::Span<double> Grid::cellCentreSpan() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/events/SharedTimer.h"
+#include "engine/arp/Pattern.h"
 #include "engine/sequencer/modifiers/StepPulseSequencer.h"
 #include "ui/toolkit/widgets/Widget.h"
 
@@ -26,7 +27,7 @@ public:
 class Grid : public Widget
 {
 public:
-    static constexpr int numRows = 11;
+    static constexpr int numRows = Audio::Plugins::OrvexArp::Pattern::numRows;
 
     enum PaintMode
     {

@@ -104,8 +104,8 @@ private:
 class NotesDisplay : public Widget
 {
 public:
-    static constexpr int topRow = 69;
-    static constexpr int numRows = 11;
+    static constexpr int topRow = Audio::Plugins::OrvexArp::Pattern::highestRow;
+    static constexpr int numRows = Audio::Plugins::OrvexArp::Pattern::numRows;
 
     NotesDisplay (Kelo::Sequencer::Modifiers::StepPulseSequencer& sequencer, SeqController* controller);
     ~NotesDisplay() override;

@@ -9,6 +9,8 @@
 
 namespace Kelo::GUI::Plugins::OrvexArp
 {
+using Audio::Plugins::OrvexArp::Pattern;
+
 namespace NoteMoves
 {
 Kelo::Sequencer::TimedEvent move (const Kelo::Sequencer::TimedEvent& from, double u, double w, bool snap, int n)
@@ -461,8 +463,9 @@ void PianoRoll::mouseDoubleClick (const juce::MouseEvent& e)
             controller.selection.clear();
             const int n = std::max (sequencer.grid, 1);
             const int step = juce::jlimit (0, n - 1, (int) std::trunc ((double) e.x * n / getWidth()));
-            const int row = juce::jlimit (SeqController::lowestRow, SeqController::highestRow,
-                                          (int) std::trunc (70.0 - 11.0 * e.y / getHeight()));
+            const int row = juce::jlimit (Pattern::lowestRow, Pattern::highestRow,
+                                          (int) std::trunc ((double) (Pattern::highestRow + 1)
+                                                            - (double) Pattern::numRows * e.y / getHeight()));
             sequencer.steps.push_back (makeNote ((double) step / n, 1.0 / n, row));
             controller.notesEdited ("Piano Roll");
         }

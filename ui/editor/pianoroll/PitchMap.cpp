@@ -1,5 +1,6 @@
 #include "ui/editor/pianoroll/PitchMap.h"
 
+#include "engine/arp/Pattern.h"
 #include "ui/toolkit/fonts/StaticFontMap.h"
 
 #include <algorithm>
@@ -73,7 +74,8 @@ void PitchMapHolder::listener()
 {
     auto map = std::make_unique<PitchMap>();
 
-    for (int row = 69; row >= 59; --row)
+    using Audio::Plugins::OrvexArp::Pattern;
+    for (int row = Pattern::highestRow; row >= Pattern::lowestRow; --row)
     {
         map->boxes.push_back (std::make_unique<PitchBox> (getRowLabel (mapping.mapping, row)));
         map->addAndMakeVisible (*map->boxes.back());

@@ -8,6 +8,8 @@
 
 namespace Kelo::GUI::Plugins::OrvexArp
 {
+using Audio::Plugins::OrvexArp::Pattern;
+
 void storeEditStep (const juce::Component& origin, const juce::String& name)
 {
     auto& undo = Undo::getInterface (origin);
@@ -140,10 +142,10 @@ void SeqController::transpose (int rows)
         auto& row = sequencer.steps[(size_t) p].event.noteNum;
         row += rows;
 
-        if (row > highestRow)
-            row = lowestRow;
-        else if (row < lowestRow)
-            row = highestRow;
+        if (row > Pattern::highestRow)
+            row = Pattern::lowestRow;
+        else if (row < Pattern::lowestRow)
+            row = Pattern::highestRow;
     }
 
     notesEdited ("Piano Roll");

@@ -2,6 +2,7 @@
 
 #include "core/events/Broadcaster.h"
 #include "core/events/SharedTimer.h"
+#include "engine/arp/Pattern.h"
 #include "engine/sequencer/NoteEvent.h"
 #include "engine/sequencer/modifiers/StepPulseSequencer.h"
 #include "ui/editor/frame/ProductState.h"
@@ -62,9 +63,6 @@ public:
     /** Removes the notes that start before the pattern or end after it; used at the end of a
         gesture. No notification. */
     void dropNotesOutsidePattern();
-
-    static constexpr int lowestRow = 59;
-    static constexpr int highestRow = 69;
 
     Events::Broadcaster selectionBroadcaster;
     bool copiedOnDrag = false;

@@ -47,8 +47,10 @@ DelayModule::DelayModule (Audio::AnalogDelay::Params& d)
       mixToolTip (mix, mix.connector),
       feedbackToolTip (feedback, feedback.connector)
 {
-    addAndMakeVisible (timeSlot);
+    // The back is a translucent gradient over the whole panel: whatever comes before it is
+    // drawn under it, dimmed, so it goes first.
     addAndMakeVisible (back);
+    addAndMakeVisible (timeSlot);
     addAndMakeVisible (mix);
     addAndMakeVisible (feedback);
     addAndMakeVisible (sync);

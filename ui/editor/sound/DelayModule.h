@@ -62,8 +62,8 @@ public:
 
     Audio::AnalogDelay::Params& delay;
     Parameters::Connector mode;
-    OptionalComp timeSlot;
     SVGImage back { "ModuleHeaderBack.svg", "BinaryData" };
+    OptionalComp timeSlot;
     ArpKnobNoLabel mix;
     ArpKnobNoLabel feedback;
     TimeSyncButton sync;

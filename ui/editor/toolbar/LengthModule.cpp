@@ -89,7 +89,6 @@ void LengthModule::resized()
     placeChild (divider, "LengthDivider");
     placeChild (numeratorPad, "NumLengthPad");
     placeChild (denominatorPad, "DenumLengthPad");
-    // Measured in the brush module's units, though placed in here.
     placeChild (divisionButton, "DivisionButton");
     placeChild (stepsPad, "SplitKnob");
     placeChild (stepsLabel, "StepsText");

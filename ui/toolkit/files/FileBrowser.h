@@ -32,6 +32,7 @@ struct ChooserRequest
     juce::String patterns;
     bool useNativeDialog = true;
     bool treatPackagesAsFolders = false;
+    /** The dialog is centred over this component's window and closes with it. */
     Ref parent;
 };
 
@@ -56,8 +57,10 @@ private:
     ChooserLauncher previous;
 };
 
-/** Opens a file dialog and returns at once. The chooser lives until its answer has been
-    delivered. The FileChooser form is called in every case and reads the results itself. */
+/** Opens a file dialog and returns at once. Where the system has no dialog, JUCE's opens as a
+    window of its own, centred over the parent's window and wholly on the screen, and closes
+    as cancelled when that window goes. The chooser lives until its answer has been delivered.
+    The FileChooser form is called in every case and reads the results itself. */
 void launchFileBrowser (std::function<void (const juce::FileChooser&)> callback, int flags, Ref parent,
                         const juce::String& title, const juce::File& start, const juce::String& patterns,
                         bool useNativeDialog, bool treatPackagesAsFolders);

@@ -2,6 +2,7 @@
 
 #include "core/Singleton.h"
 #include "ui/toolkit/fonts/StaticFontMap.h"
+#include "ui/toolkit/labels/TypedEntryFocus.h"
 #include "ui/toolkit/widgets/Widget.h"
 
 #include <cmath>
@@ -115,6 +116,18 @@ StringEditor::StringEditor (const juce::Font& labelFont) : juce::TextEditor (juc
     setFont (labelFont);
 }
 
+void StringEditor::focusGained (FocusChangeType cause)
+{
+    told = true;
+    juce::TextEditor::focusGained (cause);
+}
+
+void StringEditor::focusLost (FocusChangeType cause)
+{
+    told = false;
+    juce::TextEditor::focusLost (cause);
+}
+
 void StringEditor::visibilityChanged()
 {
     juce::TextEditor::visibilityChanged();
@@ -168,13 +181,19 @@ void ParamValue::showTextEditor()
         return;
 
     auto* raw = editor.get();
+    // Return, Escape and a click elsewhere (focus loss) alike apply what was typed.
     const auto commitThis = [safe = juce::Component::SafePointer<ParamValue> (this), raw] {
         if (safe != nullptr)
             safe->commit (raw);
     };
     editor->onReturnKey = commitThis;
     editor->onEscapeKey = commitThis;
-    editor->onFocusLost = commitThis;
+    // Not when the host took the window's focus: the keys typed over the entry still reach it.
+    editor->onFocusLost = [safe = juce::Component::SafePointer<ParamValue> (this), commitThis] {
+        if (safe != nullptr && safe->entryFocus != nullptr && ! safe->entryFocus->lossCounts())
+            return;
+        commitThis();
+    };
 
     editor->setText (getTextFunc (connector.getValue()), true);
     editor->selectAll();
@@ -182,6 +201,7 @@ void ParamValue::showTextEditor()
     editorHolder.setComp (std::move (editor));
     repaint();
     raw->grabKeyboardFocus();
+    entryFocus = std::make_unique<TypedEntryFocus> (*raw, commitThis);
     onEditorShown();
 }
 
@@ -192,9 +212,10 @@ void ParamValue::commit (juce::TextEditor* editor)
         return;
 
     const auto typed = editor->getText();
+    entryFocus.reset();
 
-    // The editor is running this commit from its own callback, and the value change may
-    // delete this label: take the editor out now and delete it once the callback returned.
+    // The editor is running this from its own callback, and the value change may delete this
+    // label: take the editor out now and delete it once the callback returned.
     std::shared_ptr<juce::Component> retired (editorHolder.comp.release());
     editorHolder.removeChildComponent (retired.get());
     juce::MessageManager::callAsync ([retired] {});

@@ -15,6 +15,8 @@
 
 namespace Kelo::GUI
 {
+class TypedEntryFocus;
+
 /** Draws one line of text whose height is relativeHeight times the reference height
     (Utils::getReferenceBounds), centred vertically in the component, justified across its
     width and clipped at its sides (never shortened). Leaves that font set on g. */
@@ -92,11 +94,18 @@ public:
 
     void visibilityChanged() override;
     void paint (juce::Graphics&) override {}
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+
+    /** Whether JUCE last told the editor that it gained the focus rather than lost it: JUCE can
+        move the focus elsewhere without telling (see TypedEntryFocus). */
+    bool toldFocused() const { return told; }
 
     juce::Colour textColour { juce::Colours::white };
 
 private:
     LnFController controller { *this };
+    bool told = false;
 };
 
 namespace Labels
@@ -109,7 +118,8 @@ public:
     ~ParamValue() override;
 
     /** Opens a text editor over the label (replacing one already open). Return, Escape and
-        focus loss all apply the typed text through the parameter's setFromText. */
+        focus loss (a click elsewhere) all apply the typed text through the parameter's
+        setFromText and close the editor. */
     void showTextEditor();
 
     bool isEditorOpen() const { return editorHolder.comp != nullptr; }
@@ -126,9 +136,11 @@ public:
     Parameters::Connector connector;
 
 private:
+    /** Applies the open editor's text and closes it. */
     void commit (juce::TextEditor* editor);
 
     std::unique_ptr<Parameters::Listener> listener;
+    std::unique_ptr<TypedEntryFocus> entryFocus;
 };
 } // namespace Labels
 

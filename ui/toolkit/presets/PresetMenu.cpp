@@ -9,6 +9,7 @@
 #include "frame/presets/Validation.h"
 #include "frame/undo/Undo.h"
 #include "ui/toolkit/files/FileBrowser.h"
+#include "ui/toolkit/images/Images.h"
 #include "ui/toolkit/menus/DropDownMenu.h"
 
 namespace Kelo::GUI::PresetControls
@@ -51,6 +52,17 @@ FolderOpener& currentOpener()
 {
     static FolderOpener opener = openFolderInSystemBrowser;
     return opener;
+}
+
+/** A save the user asked for either worked or is reported to them: the work they meant to
+    keep is not on disk. */
+void reportSave (const juce::URL& url, const juce::Result& result)
+{
+    if (result.wasOk())
+        return;
+
+    const auto fileName = url.isLocalFile() ? url.getLocalFile().getFileName() : url.getFileName();
+    Helpers::showWarning ("The preset was not saved as \"" + fileName + "\".\n" + result.getErrorMessage());
 }
 
 class DefaultDialogHolder : public DialogHolder
@@ -197,7 +209,7 @@ void savePresetDefaultDialog (Presets::Base& preset, Ref button)
 
     auto onChosen = [weak = juce::WeakReference<Presets::Base> (&preset), button] (const juce::URL& url) {
         if (auto* p = weak.get(); p != nullptr && button.get() != nullptr && ! url.isEmpty())
-            p->save (url);
+            reportSave (url, p->save (url));
     };
 
     Helpers::launchFileBrowser (std::function<void (const juce::URL&)> (std::move (onChosen)), saveFlags, button,

@@ -33,7 +33,8 @@ void createPresetSubmenu (juce::PopupMenu& menu, Presets::Base& preset, const Fi
     remote address, a bad file) loads nothing. Either way one undo step "Load Preset". */
 void loadPresetDialog (Presets::Base& preset, Ref button);
 
-/** Opens the save chooser on the user folder and saves the preset to the chosen file. */
+/** Opens the save chooser on the user folder and saves the preset to the chosen file; a save
+    that fails is reported in a warning box that names the file and the reason. */
 void savePresetDefaultDialog (Presets::Base& preset, Ref button);
 
 /** Runs action, then records one undo step with that name on the component's nearest undo

@@ -1,6 +1,6 @@
 // The built plug-in's editor opened through JUCE's hosting on the X display, driven with real
 // pointer input and looked at through the screen, as a user meets it in a host.
-#include "tests/plugin/support/HostedEditor.h"
+#include "tests/plugin/support/HostedEditorFixture.h"
 #include "tests/plugin/support/ProductState.h"
 
 #include <gtest/gtest.h>
@@ -16,18 +16,13 @@ namespace
 {
 using namespace nlohmann::literals;
 using Kelo::Test::HostedEditor;
+using Kelo::Test::HostedEditorFixture;
 using Kelo::Test::HostedPlugin;
 using Kelo::Test::PluginFormat;
-using Kelo::Test::ProductLayout;
 
 // 120 bpm at 48 kHz: a beat is 24000 samples.
 constexpr juce::int64 beat = 24000;
 constexpr int lowestRow = 59, highestRow = 69, numRows = 11;
-
-juce::File artefact (PluginFormat format, const juce::String& name)
-{
-    return juce::File (ORVEX_TEST_ARTEFACTS).getChildFile (juce::String (Kelo::Test::toString (format)) + "-" + name + ".png");
-}
 
 /** One note of a pattern as the host state stores it. */
 struct Note
@@ -93,27 +88,21 @@ std::vector<std::pair<juce::int64, int>> barPlayedOver (HostedPlugin& hosted, st
     return played;
 }
 
-class HostedEditorView : public testing::TestWithParam<PluginFormat>
+class HostedEditorView : public HostedEditorFixture
 {
 };
 
 TEST_P (HostedEditorView, OpensAtItsDefaultSizeAndPaintsTheWholeArea)
 {
-    HostedPlugin hosted (GetParam());
-    ASSERT_TRUE (hosted.loaded());
-    HostedEditor editor (hosted);
-    ASSERT_TRUE (editor.opened());
+    EXPECT_EQ (editor().screenArea().getWidth(), 500);
+    EXPECT_EQ (editor().screenArea().getHeight(), 500);
+    EXPECT_EQ (editor().pluginWindowArea(), editor().screenArea()) << "the plug-in's window does not cover the editor";
 
-    EXPECT_EQ (editor.screenArea().getWidth(), 500);
-    EXPECT_EQ (editor.screenArea().getHeight(), 500);
-    EXPECT_EQ (editor.pluginWindowArea(), editor.screenArea()) << "the plug-in's window does not cover the editor";
-
-    const auto shot = editor.screenshot();
-    ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), "editor-default")));
+    const auto shot = editor().screenshot();
+    ASSERT_TRUE (editor().saveScreenshot (artefact ("editor-default")));
     EXPECT_GT (Kelo::Test::pixelVariance (shot), 100.0) << "the editor shows (almost) one colour";
 
     // The piano roll shows its grid and the default pattern's notes, not a plain fill.
-    ProductLayout layout;
     const auto roll = layout.area ({ "ArpEditing", "PianoRoll" });
     const auto rollShot = shot.getClippedImage ((roll * juce::Point<double> (shot.getWidth(), shot.getHeight())).toNearestInt());
     EXPECT_GT (Kelo::Test::pixelVariance (rollShot), 50.0) << "the piano roll shows no grid or notes";
@@ -121,41 +110,32 @@ TEST_P (HostedEditorView, OpensAtItsDefaultSizeAndPaintsTheWholeArea)
 
 TEST_P (HostedEditorView, ResizedToItsMinimumByTheHostItPaintsAndReopensThere)
 {
-    HostedPlugin hosted (GetParam());
-    ASSERT_TRUE (hosted.loaded());
+    // Below the minimum the plug-in answers with its smallest size, half the default.
+    editor().resize (100, 100);
+    EXPECT_EQ (editor().screenArea().getWidth(), 250);
+    EXPECT_EQ (editor().screenArea().getHeight(), 250);
 
-    {
-        HostedEditor editor (hosted);
-        ASSERT_TRUE (editor.opened());
+    EXPECT_TRUE (editor().resize (250, 250)) << "ended at " << editor().screenArea().toString();
+    EXPECT_EQ (editor().pluginWindowArea(), editor().screenArea());
 
-        // Below the minimum the plug-in answers with its smallest size, half the default.
-        editor.resize (100, 100);
-        EXPECT_EQ (editor.screenArea().getWidth(), 250);
-        EXPECT_EQ (editor.screenArea().getHeight(), 250);
-
-        EXPECT_TRUE (editor.resize (250, 250)) << "ended at " << editor.screenArea().toString();
-        EXPECT_EQ (editor.pluginWindowArea(), editor.screenArea());
-
-        // The plug-in keeps the size in its state, for the next opening and the next session.
-        const auto state = Kelo::Test::savedProductState (hosted);
-        const auto size = state.value ("/Screen/Dimensions"_json_pointer, nlohmann::json());
-        EXPECT_EQ (size, nlohmann::json ({ { "width", 250 }, { "height", 250 } })) << state.dump().substr (0, 2000);
-    }
+    // The plug-in keeps the size in its state, for the next opening and the next session.
+    const auto state = Kelo::Test::savedProductState (hosted());
+    const auto size = state.value ("/Screen/Dimensions"_json_pointer, nlohmann::json());
+    EXPECT_EQ (size, nlohmann::json ({ { "width", 250 }, { "height", 250 } })) << state.dump().substr (0, 2000);
 
     // Opened again, the editor comes back at the size the user left it at, and paints.
-    HostedEditor editor (hosted);
-    ASSERT_TRUE (editor.opened());
-    EXPECT_EQ (editor.screenArea().getWidth(), 250);
-    EXPECT_EQ (editor.screenArea().getHeight(), 250);
-    EXPECT_EQ (editor.pluginWindowArea(), editor.screenArea());
+    openEditor();
+    EXPECT_EQ (editor().screenArea().getWidth(), 250);
+    EXPECT_EQ (editor().screenArea().getHeight(), 250);
+    EXPECT_EQ (editor().pluginWindowArea(), editor().screenArea());
 
-    const auto shot = editor.screenshot();
-    ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), "editor-minimum")));
+    const auto shot = editor().screenshot();
+    ASSERT_TRUE (editor().saveScreenshot (artefact ("editor-minimum")));
     EXPECT_GT (Kelo::Test::pixelVariance (shot), 100.0) << "the editor shows (almost) one colour";
 }
 
 //==============================================================================
-class HostedPianoRoll : public testing::TestWithParam<PluginFormat>
+class HostedPianoRoll : public HostedEditorFixture
 {
 protected:
     /** The centre of a cell of the piano roll, as a fraction of the editor. */
@@ -164,21 +144,14 @@ protected:
         return layout.point ({ "ArpEditing", "PianoRoll" }, (step + 0.5) / steps,
                              (highestRow - row + 0.5) / (double) numRows);
     }
-
-    ProductLayout layout;
 };
 
 TEST_P (HostedPianoRoll, DoubleClicksCreateANoteTheArpeggioPlaysAndDeleteItAgain)
 {
-    HostedPlugin hosted (GetParam());
-    ASSERT_TRUE (hosted.loaded());
-    HostedEditor editor (hosted);
-    ASSERT_TRUE (editor.opened());
-
-    const auto before = shownPattern (Kelo::Test::savedProductState (hosted));
+    const auto before = shownPattern (Kelo::Test::savedProductState (hosted()));
     ASSERT_TRUE (before.has_value());
     ASSERT_GT (before->steps, 2);
-    const auto arpeggioBefore = barPlayedOver (hosted, { 60, 64, 67, 71 });
+    const auto arpeggioBefore = barPlayedOver (hosted(), { 60, 64, 67, 71 });
     ASSERT_FALSE (arpeggioBefore.empty());
 
     // An empty cell: the second step of the lowest row that holds no note.
@@ -189,10 +162,10 @@ TEST_P (HostedPianoRoll, DoubleClicksCreateANoteTheArpeggioPlaysAndDeleteItAgain
     ASSERT_GE (row, lowestRow) << "every row of the default pattern holds a note";
     const int step = 1;
 
-    editor.doubleClick (cellCentre (before->steps, step, row));
-    ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), "pianoroll-note-created")));
+    editor().doubleClick (cellCentre (before->steps, step, row));
+    ASSERT_TRUE (editor().saveScreenshot (artefact ("pianoroll-note-created")));
 
-    const auto created = shownPattern (Kelo::Test::savedProductState (hosted));
+    const auto created = shownPattern (Kelo::Test::savedProductState (hosted()));
     ASSERT_TRUE (created.has_value());
     auto expected = before->notes;
     const Note note { (double) step / before->steps, 1.0 / before->steps, row };
@@ -201,7 +174,7 @@ TEST_P (HostedPianoRoll, DoubleClicksCreateANoteTheArpeggioPlaysAndDeleteItAgain
 
     // The arpeggio plays one more note, at the start of that step: the default pattern spans a
     // bar.
-    auto arpeggioCreated = barPlayedOver (hosted, { 60, 64, 67, 71 });
+    auto arpeggioCreated = barPlayedOver (hosted(), { 60, 64, 67, 71 });
     EXPECT_EQ (arpeggioCreated.size(), arpeggioBefore.size() + 1);
     auto sortedBefore = arpeggioBefore;
     std::sort (sortedBefore.begin(), sortedBefore.end());
@@ -213,21 +186,16 @@ TEST_P (HostedPianoRoll, DoubleClicksCreateANoteTheArpeggioPlaysAndDeleteItAgain
     EXPECT_EQ (added.front().first, step * 4 * beat / before->steps);
 
     // A double-click on the note removes it; the arpeggio is as before.
-    editor.doubleClick (cellCentre (before->steps, step, row));
-    const auto removed = shownPattern (Kelo::Test::savedProductState (hosted));
+    editor().doubleClick (cellCentre (before->steps, step, row));
+    const auto removed = shownPattern (Kelo::Test::savedProductState (hosted()));
     ASSERT_TRUE (removed.has_value());
     EXPECT_EQ (removed->notes, before->notes);
-    EXPECT_EQ (barPlayedOver (hosted, { 60, 64, 67, 71 }), arpeggioBefore);
+    EXPECT_EQ (barPlayedOver (hosted(), { 60, 64, 67, 71 }), arpeggioBefore);
 }
 
 TEST_P (HostedPianoRoll, DraggingANoteMovesItAStepOnAndARowUp)
 {
-    HostedPlugin hosted (GetParam());
-    ASSERT_TRUE (hosted.loaded());
-    HostedEditor editor (hosted);
-    ASSERT_TRUE (editor.opened());
-
-    const auto before = shownPattern (Kelo::Test::savedProductState (hosted));
+    const auto before = shownPattern (Kelo::Test::savedProductState (hosted()));
     ASSERT_TRUE (before.has_value());
     const int steps = before->steps;
     const double stepWidth = 1.0 / steps;
@@ -258,10 +226,10 @@ TEST_P (HostedPianoRoll, DraggingANoteMovesItAStepOnAndARowUp)
     const auto from = layout.point ({ "ArpEditing", "PianoRoll" }, first->start + first->length / 2,
                                     (highestRow - first->row + 0.5) / (double) numRows);
     const juce::Point<double> to { from.x + 1.25 * stepWidth * roll.getWidth(), from.y - 1.5 * roll.getHeight() / numRows };
-    editor.drag (from, to);
-    ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), "pianoroll-note-dragged")));
+    editor().drag (from, to);
+    ASSERT_TRUE (editor().saveScreenshot (artefact ("pianoroll-note-dragged")));
 
-    const auto after = shownPattern (Kelo::Test::savedProductState (hosted));
+    const auto after = shownPattern (Kelo::Test::savedProductState (hosted()));
     ASSERT_TRUE (after.has_value());
 
     auto expected = before->notes;
@@ -274,7 +242,7 @@ TEST_P (HostedPianoRoll, DraggingANoteMovesItAStepOnAndARowUp)
 }
 
 //==============================================================================
-class HostedEditorTour : public testing::TestWithParam<PluginFormat>
+class HostedEditorTour : public HostedEditorFixture
 {
 protected:
     /** A part of a screenshot, by its chain of layout entries. */
@@ -286,11 +254,11 @@ protected:
 
     /** Waits until the named part of the editor differs from `before` in a fair share of its
         pixels; returns the screenshot that shows it. */
-    std::optional<juce::Image> waitForChange (HostedEditor& editor, const juce::Image& before, std::initializer_list<std::string> nesting)
+    std::optional<juce::Image> waitForChange (const juce::Image& before, std::initializer_list<std::string> nesting)
     {
         juce::Image shot;
         if (! HostedPlugin::waitUntil ([&] {
-                shot = editor.screenshot();
+                shot = editor().screenshot();
                 return Kelo::Test::differingPixels (part (before, nesting), part (shot, nesting)) > 0.05;
             }))
             return std::nullopt;
@@ -299,63 +267,56 @@ protected:
 
     /** Shows the amp and effects page, then the synth page again, and the about popup, saving a
         picture of each under `size`. */
-    void tour (HostedEditor& editor, const juce::String& size)
+    void tour (const juce::String& size)
     {
         const std::initializer_list<std::string> sound { "BottomModuleHolder", "SoundModule" };
         const auto pageSwitch = layout.point ({ "BottomModuleHolder", "SynthSwitch" }, 0.5, 0.5);
         const auto away = layout.point ({ "ArpEditing" }, 0.5, 0.9);
 
         // A new instance opens on the synth page.
-        editor.moveMouse (away);
-        const auto synthPage = editor.screenshot();
-        ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), size + "-synth-page")));
+        editor().moveMouse (away);
+        const auto synthPage = editor().screenshot();
+        ASSERT_TRUE (editor().saveScreenshot (artefact (size + "-synth-page")));
 
-        editor.click (pageSwitch);
-        editor.moveMouse (away);
-        const auto ampFx = waitForChange (editor, synthPage, sound);
+        editor().click (pageSwitch);
+        editor().moveMouse (away);
+        const auto ampFx = waitForChange (synthPage, sound);
         ASSERT_TRUE (ampFx.has_value()) << "the page switch did not show the amp and effects page";
-        ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), size + "-amp-fx-page")));
+        ASSERT_TRUE (editor().saveScreenshot (artefact (size + "-amp-fx-page")));
 
-        editor.click (pageSwitch);
-        editor.moveMouse (away);
-        const auto synthAgain = waitForChange (editor, *ampFx, sound);
+        editor().click (pageSwitch);
+        editor().moveMouse (away);
+        const auto synthAgain = waitForChange (*ampFx, sound);
         ASSERT_TRUE (synthAgain.has_value()) << "the page switch did not bring the synth page back";
         EXPECT_LT (Kelo::Test::differingPixels (part (synthPage, sound), part (*synthAgain, sound)), 0.02);
 
         // The maker's logo opens the about popup over the editor; a click beside it closes it.
-        const auto beforeAbout = editor.screenshot();
-        editor.click (layout.point ({ "ArpHeader", "BrinlodeLogo" }, 0.5, 0.5));
-        editor.moveMouse (away);
-        const auto about = waitForChange (editor, beforeAbout, { "ArpEditing" });
+        const auto beforeAbout = editor().screenshot();
+        editor().click (layout.point ({ "ArpHeader", "BrinlodeLogo" }, 0.5, 0.5));
+        editor().moveMouse (away);
+        const auto about = waitForChange (beforeAbout, { "ArpEditing" });
         ASSERT_TRUE (about.has_value()) << "the about popup did not open";
-        ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), size + "-about")));
+        ASSERT_TRUE (editor().saveScreenshot (artefact (size + "-about")));
 
-        editor.click (layout.point ({ "ArpEditing" }, 0.02, 0.98));
-        editor.moveMouse (away);
-        EXPECT_TRUE (waitForChange (editor, *about, { "ArpEditing" }).has_value()) << "the about popup stayed";
+        editor().click (layout.point ({ "ArpEditing" }, 0.02, 0.98));
+        editor().moveMouse (away);
+        EXPECT_TRUE (waitForChange (*about, { "ArpEditing" }).has_value()) << "the about popup stayed";
     }
-
-    ProductLayout layout;
 };
 
 TEST_P (HostedEditorTour, BothSoundPagesAndTheAboutPopupAtTheDefaultAndTheMinimumSize)
 {
-    HostedPlugin hosted (GetParam());
-    ASSERT_TRUE (hosted.loaded());
-    HostedEditor editor (hosted);
-    ASSERT_TRUE (editor.opened());
-
-    ASSERT_EQ (editor.screenArea().getWidth(), 500);
-    tour (editor, "500");
+    ASSERT_EQ (editor().screenArea().getWidth(), 500);
+    tour ("500");
     if (HasFatalFailure())
         return;
 
-    ASSERT_TRUE (editor.resize (250, 250));
-    tour (editor, "250");
+    ASSERT_TRUE (editor().resize (250, 250));
+    tour ("250");
 }
 
 //==============================================================================
-class HostedPatternStrip : public testing::TestWithParam<PluginFormat>
+class HostedPatternStrip : public HostedEditorFixture
 {
 protected:
     static int activePattern (HostedPlugin& hosted)
@@ -365,31 +326,25 @@ protected:
 
     /** The middle of box `index` (0 to 7) of the strip, as a fraction of the editor. */
     juce::Point<double> boxCentre (int index) const { return layout.point ({ "PatternPreview" }, (index + 0.5) / 8.0, 0.5); }
-
-    ProductLayout layout;
 };
 
 TEST_P (HostedPatternStrip, AClickedBoxSwitchesThePatternOnceTheAudioSideTakesIt)
 {
-    HostedPlugin hosted (GetParam());
-    ASSERT_TRUE (hosted.loaded());
-    HostedEditor editor (hosted);
-    ASSERT_TRUE (editor.opened());
-    ASSERT_EQ (activePattern (hosted), 0);
-    const auto before = editor.screenshot();
+    ASSERT_EQ (activePattern (hosted()), 0);
+    const auto before = editor().screenshot();
 
     // The click only queues the box's keyswitch for the audio side: nothing has switched yet.
-    editor.click (boxCentre (1));
-    EXPECT_EQ (activePattern (hosted), 0) << "the editor switched the pattern itself";
+    editor().click (boxCentre (1));
+    EXPECT_EQ (activePattern (hosted()), 0) << "the editor switched the pattern itself";
 
     // Played from the song's start, the queued keyswitch lands on the first grid line: pattern 2
     // of the default preset runs in sixteenths, so the second beat holds four notes.
-    hosted.playHead().timeInSamples = 0;
+    hosted().playHead().timeInSamples = 0;
     std::vector<Kelo::Host::TimedMidi> input;
     for (const int note : { 60, 64, 67, 71 })
         input.push_back ({ 0, juce::MidiMessage::noteOn (1, note, (juce::uint8) 100) });
-    const auto ons = Kelo::Test::noteOns (hosted.play (input, 2 * beat));
-    EXPECT_EQ (activePattern (hosted), 1);
+    const auto ons = Kelo::Test::noteOns (hosted().play (input, 2 * beat));
+    EXPECT_EQ (activePattern (hosted()), 1);
 
     std::vector<juce::int64> secondBeat;
     for (const auto& [sample, note] : ons)
@@ -399,20 +354,16 @@ TEST_P (HostedPatternStrip, AClickedBoxSwitchesThePatternOnceTheAudioSideTakesIt
 
     // The editor follows the switch: the piano roll shows the second pattern and the white frame
     // moves to its box. The pointer leaves the strip first, which ends the box's hover outline.
-    editor.moveMouse (layout.point ({ "ArpEditing" }, 0.5, 0.9));
+    editor().moveMouse (layout.point ({ "ArpEditing" }, 0.5, 0.9));
     const auto roll = (layout.area ({ "ArpEditing", "PianoRoll" }) * juce::Point<double> (before.getWidth(), before.getHeight())).toNearestInt();
     EXPECT_TRUE (Kelo::Test::HostedPlugin::waitUntil ([&] {
-        return Kelo::Test::differingPixels (before.getClippedImage (roll), editor.screenshot().getClippedImage (roll)) > 0.02;
+        return Kelo::Test::differingPixels (before.getClippedImage (roll), editor().screenshot().getClippedImage (roll)) > 0.02;
     })) << "the piano roll still shows the first pattern";
-    ASSERT_TRUE (editor.saveScreenshot (artefact (GetParam(), "strip-switched")));
+    ASSERT_TRUE (editor().saveScreenshot (artefact ("strip-switched")));
 }
 
-INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorView, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
-                          [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
-INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorTour, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
-                          [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
-INSTANTIATE_TEST_SUITE_P (Formats, HostedPatternStrip, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
-                          [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
-INSTANTIATE_TEST_SUITE_P (Formats, HostedPianoRoll, testing::Values (PluginFormat::vst3, PluginFormat::vst2),
-                          [] (const auto& format) { return std::string (Kelo::Test::toString (format.param)); });
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorView, Kelo::Test::everyFormat(), Kelo::Test::formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, HostedEditorTour, Kelo::Test::everyFormat(), Kelo::Test::formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPatternStrip, Kelo::Test::everyFormat(), Kelo::Test::formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, HostedPianoRoll, Kelo::Test::everyFormat(), Kelo::Test::formatName);
 } // namespace

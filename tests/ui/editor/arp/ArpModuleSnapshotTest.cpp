@@ -2,6 +2,7 @@
 // ORVEX_SNAPSHOT_DIR is set, so they can be judged by eye, and compared where a state must
 // show.
 #include "tests/ui/editor/arp/ArpTestSupport.h"
+#include "tests/ui/editor/pianoroll/EditorTestSupport.h"
 
 using namespace Kelo;
 using namespace Kelo::GUI::Plugins::OrvexArp;
@@ -94,4 +95,64 @@ TEST_F (SnapshotFixture, AtTheDefaultWindowSizeEverythingScalesDown)
 
     EXPECT_NEAR (module->playerArea.getWidth(), 475, 1);
     EXPECT_GT (brightness (small, module->retrigger.getBoundsInParent()), 0.05f);
+}
+
+TEST_F (SnapshotFixture, ThePlayersSwitchAndArrowsReadAtAGlanceAtEverySize)
+{
+    // The INPUT switch is the player's: while the player feeds the arpeggiator it must read as
+    // on (the accent, lit), and otherwise not. The library arrows must stand out of the dark
+    // screen behind them. Checked in the whole editor at the largest, the default and the
+    // smallest window.
+    const auto accentShare = [] (const juce::Image& image, juce::Rectangle<int> area) {
+        int accent = 0, n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x, ++n)
+            {
+                const auto c = image.getPixelAt (x, y);
+                const float hue = c.getHue();
+                if (hue > 0.76f && hue < 0.90f && c.getSaturation() > 0.45f && c.getBrightness() > 0.35f)
+                    ++accent;
+            }
+        return n > 0 ? (float) accent / (float) n : 0.0f;
+    };
+    const auto brightest = [] (const juce::Image& image, juce::Rectangle<int> area) {
+        float most = 0.0f;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                most = juce::jmax (most, image.getPixelAt (x, y).getBrightness());
+        return most;
+    };
+
+    state.midiPlayer.chooseLibraryFile ("Basics - 2Chord - Bridge.mid");
+    for (const int side : { 1000, 500, 250 })
+    {
+        SCOPED_TRACE (side);
+        Kelo::Test::HostFrame frame (state, side);
+        auto& editor = frame.editor;
+        auto& arp = editor.getMain()->bottom.arpSettings;
+        const auto inEditor = [&] (juce::Component& c) { return editor.getLocalArea (&c, c.getLocalBounds()); };
+
+        state.midiPlayer.active = true;
+        tick();
+        const auto on = editor.createComponentSnapshot (editor.getLocalBounds());
+        state.midiPlayer.active = false;
+        tick();
+        const auto off = editor.createComponentSnapshot (editor.getLocalBounds());
+        saveSnapshot (on, "arp/editor-player-on-" + juce::String (side) + ".png");
+
+        const auto toggle = inEditor (arp.inputToggle);
+        EXPECT_GT (accentShare (on, toggle), 0.2f) << "the switch does not look on while the player plays";
+        EXPECT_LT (accentShare (off, toggle), 0.05f) << "the switch looks on while the live input plays";
+
+        for (auto* slot : { &arp.playerArea.prevArrowSlot, &arp.playerArea.nextArrowSlot })
+        {
+            ASSERT_NE (slot->comp, nullptr);
+            const auto arrow = inEditor (*slot);
+            const auto ground = brightness (on, arrow);
+            // At the smallest window the chevron is two pixels wide: its brightest pixel is
+            // a blend, so the bounds are what a full-strength stroke still reaches there.
+            EXPECT_GT (brightest (on, arrow), 0.55f) << "the arrow is too dim";
+            EXPECT_GT (brightest (on, arrow) - ground, 0.4f) << "the arrow does not stand out of its ground";
+        }
+    }
 }

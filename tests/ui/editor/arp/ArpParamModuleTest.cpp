@@ -225,15 +225,15 @@ TEST_F (ModuleFixture, RetriggerIsAnUndoableSwitchAndTheScreenOpensTheQuantizeGr
 
 TEST_F (ModuleFixture, EveryControlSitsWhereItsLayoutEntryPutsIt)
 {
-    // Entries count in their parent entry's units: "MidiPlayer" (25, 250, 950 x 200 of the
-    // 470 x 750 "ArpParamModule") lands at those very pixels in the 470 x 750 px module, wider
-    // than the module; its own children use its left part.
+    // Entries count in their parent entry's units: "MidiPlayer" (25, 83, 950 x 66 of the
+    // 470 x 248 "ArpParamModule") lands at 25, 251, 950 x 200 pixels of this 470 x 750 px module,
+    // wider than the module; its own children use its left part.
     const auto area = module->playerArea.getBoundsInParent();
     EXPECT_NEAR (area.getX(), 25, 1);
     EXPECT_NEAR (area.getY(), 250, 1);
     EXPECT_NEAR (area.getWidth(), 950, 1);
     EXPECT_NEAR (area.getHeight(), 200, 1);
-    const auto screen = module->playerArea.screen.getBoundsInParent(); // 0, 22, 410 x 150 of it
+    const auto screen = module->playerArea.screen.getBoundsInParent(); // 0, 7, 410 x 50 of it
     EXPECT_NEAR (screen.getRight(), 410, 1);
     EXPECT_LE (area.getX() + screen.getRight(), module->getWidth());
 

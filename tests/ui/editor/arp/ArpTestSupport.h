@@ -7,6 +7,7 @@
 #include "core/events/SharedTimer.h"
 #include "product/State.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/MidiFiles.h"
 #include "tests/ui/editor/EditorTestSupport.h"
 #include "ui/editor/arp/ArpParamModule.h"
 
@@ -16,25 +17,10 @@
 
 namespace Kelo::Test
 {
-/** The sound of a short chord as a Standard MIDI File. */
+/** The sound of a short chord (three notes four semitones apart) as a Standard MIDI File. */
 inline void writeMidiFile (const juce::File& file, int firstNote = 60)
 {
-    juce::MidiMessageSequence seq;
-    for (int i = 0; i < 3; ++i)
-    {
-        seq.addEvent (juce::MidiMessage::noteOn (1, firstNote + 4 * i, (juce::uint8) 100), 0.0);
-        seq.addEvent (juce::MidiMessage::noteOff (1, firstNote + 4 * i), 96.0);
-    }
-    seq.updateMatchedPairs();
-
-    juce::MidiFile midi;
-    midi.setTicksPerQuarterNote (96);
-    midi.addTrack (seq);
-
-    file.getParentDirectory().createDirectory();
-    file.deleteFile();
-    juce::FileOutputStream out (file);
-    midi.writeTo (out);
+    writeChordFile (file, { firstNote, firstNote + 4, firstNote + 8 }, 96, 96.0);
 }
 
 /** A press and release in the middle of an invisible click area. */

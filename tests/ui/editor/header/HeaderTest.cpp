@@ -111,16 +111,17 @@ TEST_F (HeaderFixture, ChildrenSitAtTheirLayoutEntries)
     expectNear (inEditor (header->swingText), { 120, -3, 80, 80 }, "swing text");
     expectNear (inEditor (header->swingRef), { 272, 13, 100, 50 }, "swing reference");
     expectNear (inEditor (header->divider), { 185, 38, 150, 2 }, "divider");
-    // "Plugin"-rooted entries are fractions of the header's own area.
+    // Entries in the header's units of 1000 x 70, one pixel each at this size.
     expectNear (inEditor (header->tempo), { 670, 23.1f, 200, 28 }, "tempo");
     expectNear (inEditor (header->productLogo), { 15, 10.15f, 90, 52.5f }, "product logo");
     expectNear (inEditor (header->makerLogo), { 810, 19.6f, 160, 34.3f }, "maker logo");
 
-    // The preset's own children: the button in its middle half, the arrows by "PresetArrows".
+    // The preset's own children: the button in its middle half, the arrows in the selector's
+    // units of 500 x 50, reaching above and below it.
     auto& p = header->preset;
     expectNear (inEditor (p.button), { 375, 22.5f, 250, 25 }, "preset button");
-    expectNear (inEditor (p.next), { 250 + 500 * 100 / 150.0f, 10 - 50 * 0.6f, 500 * 26 / 150.0f, 50 * 2.3f }, "next");
-    expectNear (inEditor (p.prev), { 250 + 500 * 25 / 150.0f, 10 - 50 * 0.6f, 500 * 26 / 150.0f, 50 * 2.3f }, "prev");
+    expectNear (inEditor (p.next), { 583.3f, -20, 86.7f, 115 }, "next");
+    expectNear (inEditor (p.prev), { 333.3f, -20, 86.7f, 115 }, "prev");
 
     EXPECT_EQ (p.next.display.getImages().off.name, "ArpNextArrowOff.svg");
     EXPECT_EQ (p.next.display.getImages().pressedOff.name, "ArpNextArrowPressed.svg");

@@ -257,3 +257,48 @@ TEST_F (SoundPageFixture, ThePictureFollowsTheSoundAndTheModeAndARebuiltPageLook
     runMessageLoopFor (40);
     EXPECT_TRUE (samePicture (picture(), edited));
 }
+
+TEST_F (SoundPageFixture, EachPanelDrawsItsBackgroundFirstAndItsControlsOverIt)
+{
+    // The backs are dark gradients laid over the whole panel: anything added before one is
+    // drawn under it, dimmed. Children as each panel stacks them, lowest first.
+    auto& page = showAmpFxPage();
+    runMessageLoopFor (30); // the delay builds its time control from the mode
+    auto& adsr = page.adsr;
+    auto& filter = page.filter;
+    auto& delay = page.delay;
+
+    struct Case
+    {
+        const char* panel;
+        juce::Component& parent;
+        std::vector<juce::Component*> lowestFirst;
+    };
+    const Case cases[] = {
+        { "envelope", adsr,
+          { &adsr.back, &adsr.attack, &adsr.decay, &adsr.sustain, &adsr.release, &adsr.attackCaption, &adsr.decayCaption,
+            &adsr.sustainCaption, &adsr.releaseCaption } },
+        { "filter", filter,
+          { &filter.back, &filter.cutoffCaption, &filter.resonanceCaption, &filter.keyTrackingCaption, &filter.cutoff,
+            &filter.resonance, &filter.keyTracking } },
+        { "delay", delay,
+          { &delay.back, &delay.timeSlot, &delay.mix, &delay.feedback, &delay.sync, &delay.feedbackCaption,
+            &delay.mixCaption } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.panel);
+        std::vector<juce::Component*> children;
+        for (auto* child : c.parent.getChildren())
+            children.push_back (child);
+        EXPECT_EQ (children, c.lowestFirst);
+    }
+
+    // A new time control after a change of mode goes into the same slot, still over the back.
+    juce::Component::SafePointer<DelayTime> before (delay.getDelayTime());
+    setMode (synth().delay, 1);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return before == nullptr && delay.getDelayTime() != nullptr; }));
+    EXPECT_GT (delay.getIndexOfChildComponent (&delay.timeSlot), delay.getIndexOfChildComponent (&delay.back));
+    EXPECT_EQ (delay.getDelayTime()->getParentComponent(), &delay.timeSlot);
+}

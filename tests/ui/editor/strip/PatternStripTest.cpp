@@ -26,14 +26,19 @@ Notes notesOf (const Audio::Plugins::OrvexArp::Pattern& p)
     return notes;
 }
 
-/** The queued editor messages as (status, note, velocity). */
+/** The queued editor messages as (status, note, velocity). No block runs here: the test takes
+    the audio thread's part to read them and queues them again. */
 std::vector<std::tuple<int, int, int>> queued (Audio::Plugins::OrvexArp::LivePatterns& patterns)
 {
-    std::vector<std::tuple<int, int, int>> out;
+    std::vector<juce::MidiMessage> messages;
     auto& q = patterns.editorQueue;
-    for (int i = 0; i < q.size(); ++i)
+    q.drain ([&messages] (const juce::MidiMessage& m) { messages.push_back (m); });
+
+    std::vector<std::tuple<int, int, int>> out;
+    for (const auto& m : messages)
     {
-        const auto* d = q.queue[(size_t) i].getRawData();
+        q.post (m);
+        const auto* d = m.getRawData();
         out.emplace_back (d[0], d[1], d[2]);
     }
     return out;

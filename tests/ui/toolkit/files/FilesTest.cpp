@@ -173,6 +173,54 @@ TEST (FileBrowser, EachResultFormAnswersAsItPromises)
     }
 }
 
+TEST (FileBrowser, ASaveDialogForOneExtensionGivesATypedNameThatExtension)
+{
+    const auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("saved-names");
+    folder.deleteRecursively();
+    folder.createDirectory();
+    folder.getChildFile ("Taken.json").create();
+
+    constexpr int save = 166, load = 37;
+    struct Case
+    {
+        const char* name;
+        int flags;
+        const char* patterns;
+        const char* typed;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "typed without it", save, "*.json", "Mine", "Mine.json" },
+        { "typed with it", save, "*.json", "Mine.json", "Mine.json" },
+        { "a name with dots of its own", save, "*.json", "Mine.v2", "Mine.v2.json" },
+        // The dialog asked about overwriting the name typed, not the other file.
+        { "a file of the completed name exists", save, "*.json", "Taken", "Taken" },
+        { "a dialog for several extensions", save, "*.mid;*.midi", "Mine", "Mine" },
+        { "a load dialog", load, "*.json", "Mine", "Mine" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        FakeDialog dialog;
+        std::optional<juce::File> gotFile;
+        std::optional<juce::URL> gotUrl;
+        const juce::Array<juce::URL> answer { juce::URL (folder.getChildFile (c.typed)) };
+
+        Helpers::launchFileBrowser (std::function<void (const juce::File&)> ([&] (const juce::File& f) { gotFile = f; }),
+                                    c.flags, Ref(), "Save", folder, c.patterns, true, false);
+        dialog.respond (answer);
+        Helpers::launchFileBrowser (std::function<void (const juce::URL&)> ([&] (const juce::URL& u) { gotUrl = u; }),
+                                    c.flags, Ref(), "Save", folder, c.patterns, true, false);
+        dialog.respond (answer);
+
+        EXPECT_EQ (gotFile, folder.getChildFile (c.expected));
+        EXPECT_EQ (gotUrl, juce::URL (folder.getChildFile (c.expected)));
+    }
+
+    folder.deleteRecursively();
+}
+
 TEST (FileBrowser, TheDialogGetsWhatTheCallerAskedFor)
 {
     FakeDialog dialog;

@@ -9,6 +9,7 @@
 #include "frame/presets/Initializer.h"
 #include "frame/presets/Validation.h"
 #include "ui/toolkit/files/FileBrowser.h"
+#include "ui/toolkit/images/Images.h"
 #include "ui/toolkit/popups/Popups.h"
 
 #include "tests/frame/presets/PresetTestSupport.h"
@@ -392,6 +393,61 @@ TEST_F (PresetControlsTest, SaveToFileWritesTheChosenFileWhichTheMenuThenLists)
     choose (button->createMenu(), { "Save to File" });
     dialog.respond ({});
     EXPECT_EQ (userFolder.findChildFiles (juce::File::findFiles, true).size(), 1);
+}
+
+TEST_F (PresetControlsTest, SaveToFileTellsTheUserWhenTheSaveFailedAndKeepsTheOldFile)
+{
+    makeControls();
+    FakeDialog dialog;
+    juce::StringArray warnings;
+    Helpers::ScopedWarningSink sink ([&warnings] (const juce::String& message) { warnings.add (message); });
+
+    const auto kept = write (userFolder.getChildFile ("Kept.json"), arp (50));
+    // A name near the system's limit: the temporary file written beside it cannot exist.
+    const auto unwritable = userFolder.getChildFile (juce::String::repeatedString ("n", 245) + ".json");
+
+    struct Case
+    {
+        const char* what;
+        juce::String pattern;
+        juce::File file;
+        const char* reason;
+    };
+
+    const Case cases[] = {
+        { "a preset too large to load again", juce::String::repeatedString ("x", (int) Presets::maxPresetFileBytes), kept,
+          "too large" },
+        { "a file that cannot be written", "x", unwritable, "could not be written" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        warnings.clear();
+        preset->pattern = c.pattern;
+        preset->name = "Before";
+
+        choose (button->createMenu(), { "Save to File" });
+        dialog.respond ({ juce::URL (c.file) });
+
+        ASSERT_EQ (warnings.size(), 1);
+        EXPECT_TRUE (warnings[0].contains (c.file.getFileName())) << warnings[0];
+        EXPECT_TRUE (warnings[0].containsIgnoreCase (c.reason)) << warnings[0];
+        EXPECT_EQ (preset->name, "Before");
+    }
+
+    EXPECT_EQ (Json::getString (Presets::readPresetFile (kept), "version"), "0.6.0") << "the old file was replaced";
+    EXPECT_FALSE (unwritable.exists());
+
+    // A save that works, and a cancel, say nothing.
+    warnings.clear();
+    preset->pattern = "x..x";
+    choose (button->createMenu(), { "Save to File" });
+    dialog.respond ({ juce::URL (kept) });
+    choose (button->createMenu(), { "Save to File" });
+    dialog.respond ({});
+    EXPECT_TRUE (warnings.isEmpty()) << warnings.joinIntoString ("\n");
+    EXPECT_EQ (preset->name, "Kept");
 }
 
 namespace

@@ -1,0 +1,120 @@
+// Typed entry in the built plug-ins' editor, with real keys (XTest) as a user types them in a
+// host: the tempo field and the Steps pad, in a host that leaves the X input focus to the
+// plug-in's window and in one that keeps it on its own window.
+#include "tests/plugin/support/HostedEditorFixture.h"
+#include "tests/plugin/support/ProductState.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <string>
+
+namespace
+{
+using namespace nlohmann::literals;
+using Kelo::Test::HostedEditorFixture;
+using Kelo::Test::HostedPlugin;
+
+class HostedTypedEntry : public HostedEditorFixture
+{
+protected:
+    /** The tempo as the state stores it (the whole number the field shows). */
+    std::string tempo()
+    {
+        return Kelo::Test::savedProductState (hosted()).value ("/Patterns/Sequencer/Transport/BPM/value"_json_pointer, std::string());
+    }
+
+    /** The step count of the pattern the editor shows. */
+    int steps()
+    {
+        const auto state = Kelo::Test::savedProductState (hosted());
+        const int active = state.value ("/Patterns/active"_json_pointer, 0);
+        return state.value (nlohmann::json::json_pointer ("/Patterns/Patterns/" + std::to_string (active) + "/Pattern/grid"), -1);
+    }
+
+    /** The middle of the header's tempo field, as a fraction of the editor. */
+    juce::Point<double> tempoField() const { return layout.point ({ "ArpHeader", "TempoWidget", "TempoPad" }, 0.5, 0.5); }
+    juce::Point<double> stepsPad() const { return layout.point ({ "BrushModule", "LengthModule", "SplitKnob" }, 0.5, 0.5); }
+    /** An empty spot of the piano roll's background, which a single click leaves alone. */
+    juce::Point<double> elsewhere() const { return layout.point ({ "ArpEditing", "PianoRoll" }, 0.97, 0.97); }
+
+    /** Values typed into the tempo field, each entry closed in one of the ways a user closes it. */
+    void typeIntoTheTempoField();
+    /** A step count typed into the Steps pad. */
+    void typeIntoTheStepsPad();
+
+    juce::String screenshotPrefix;
+};
+
+void HostedTypedEntry::typeIntoTheTempoField()
+{
+    // One after another in one editor, each starting from the tempo the one before left.
+    struct Case
+    {
+        const char* name;
+        const char* typed;
+        std::function<void (Kelo::Test::HostedEditor&, juce::Point<double> away)> finish;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "Return applies", "90", [] (auto& e, auto) { e.pressKey ("Return"); }, "90" },
+        { "Escape applies as Return does", "75", [] (auto& e, auto) { e.pressKey ("Escape"); }, "75" },
+        { "a click elsewhere applies", "120", [] (auto& e, auto away) { e.click (away); }, "120" },
+        { "a digit too many is refused", "1234", [] (auto& e, auto) { e.pressKey ("Return"); }, "123" },
+    };
+
+    ASSERT_NE (tempo(), "90") << "the default preset's tempo already is the first value typed";
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        editor().doubleClick (tempoField());
+        editor().typeText (c.typed);
+        c.finish (editor(), elsewhere());
+        EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return tempo() == c.expected; })) << "the tempo is " << tempo();
+    }
+
+    // Closed after each: typing on changes nothing.
+    editor().typeText ("60");
+    editor().pressKey ("Return");
+    EXPECT_EQ (tempo(), "123");
+    ASSERT_TRUE (editor().saveScreenshot (artefact (screenshotPrefix + "tempo-typed")));
+}
+
+void HostedTypedEntry::typeIntoTheStepsPad()
+{
+    ASSERT_NE (steps(), 12);
+
+    editor().doubleClick (stepsPad());
+    editor().typeText ("12");
+    ASSERT_TRUE (editor().saveScreenshot (artefact (screenshotPrefix + "steps-typing")));
+    editor().pressKey ("Return");
+
+    EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return steps() == 12; })) << "the pattern has " << steps() << " steps";
+    ASSERT_TRUE (editor().saveScreenshot (artefact (screenshotPrefix + "steps-typed")));
+}
+
+/** The host keeps the X input focus on its own window: the plug-in's window never holds it for
+    long, though the keys typed over it still reach it. */
+class HostedTypedEntryInAFocusKeepingHost : public HostedTypedEntry
+{
+protected:
+    void SetUp() override
+    {
+        HostedTypedEntry::SetUp();
+        if (HasFatalFailure())
+            return;
+        editor().keepFocusInHost();
+        screenshotPrefix = "focus-kept-";
+    }
+};
+
+TEST_P (HostedTypedEntry, TheTempoFieldTakesTypedDigitsAndReturnEscapeOrAClickElsewhereApplyThem) { typeIntoTheTempoField(); }
+TEST_P (HostedTypedEntry, TheStepsPadTakesATypedStepCount) { typeIntoTheStepsPad(); }
+TEST_P (HostedTypedEntryInAFocusKeepingHost, TheTempoFieldTakesTypedDigitsAndReturnEscapeOrAClickElsewhereApplyThem) { typeIntoTheTempoField(); }
+TEST_P (HostedTypedEntryInAFocusKeepingHost, TheStepsPadTakesATypedStepCount) { typeIntoTheStepsPad(); }
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostedTypedEntry, Kelo::Test::everyFormat(), Kelo::Test::formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, HostedTypedEntryInAFocusKeepingHost, Kelo::Test::everyFormat(), Kelo::Test::formatName);
+} // namespace
