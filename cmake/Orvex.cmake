@@ -75,6 +75,16 @@ function(orvex_add_library name)
     if(ORVEX_UNITY_BUILD_LIBRARIES)
         set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
     endif()
+    # A file that asks JUCE's headers for more (JUCE_..._INCLUDE_...) before its first include
+    # compiles on its own, without the precompiled headers: in a batch or after those, the
+    # headers were read before it asked.
+    foreach(source IN LISTS sources)
+        file(STRINGS "${source}" asks REGEX "^#define JUCE_[A-Z0-9_]*INCLUDE")
+        if(asks)
+            set_source_files_properties("${source}" PROPERTIES
+                SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
+        endif()
+    endforeach()
 endfunction()
 
 # orvex_add_resource_group(<target> GROUP <name> FOLDER <dir>)
