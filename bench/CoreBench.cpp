@@ -104,4 +104,19 @@ void jsonLoad (benchmark::State& state)
     }
 }
 BENCHMARK (jsonLoad)->Arg (64)->Arg (1024);
+
+/** Text read from outside: parsed with the nesting check (1) and, for comparison, by the JSON
+    library alone (0), so the check's share of a parse shows. */
+void jsonParse (benchmark::State& state)
+{
+    Tree tree;
+    tree.entries.resize (1024);
+    const auto text = Kelo::Json::dump (Kelo::Json::save (tree), 0);
+    const bool checked = state.range (0) != 0;
+
+    for (auto _ : state)
+        benchmark::DoNotOptimize (checked ? Kelo::Json::parse (text) : nlohmann::json::parse (text, nullptr, false));
+    state.SetBytesProcessed ((int64_t) state.iterations() * (int64_t) text.size());
+}
+BENCHMARK (jsonParse)->Arg (0)->Arg (1);
 } // namespace

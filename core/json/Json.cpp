@@ -161,6 +161,47 @@ std::string dump (const nlohmann::json& value, int indent)
     return value.dump (indent, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+namespace
+{
+/** Whether the text's arrays and objects nest at most maxDepth deep: one pass over the brackets
+    outside strings, with no recursion, so any text can be measured. The parser tokenises
+    strings the same way up to its first error, where it stops, so it never sees deeper
+    nesting than this counts. */
+bool nestsWithinCap (const char* data, size_t size)
+{
+    int depth = 0;
+    bool inString = false;
+
+    for (size_t i = 0; i < size; ++i)
+    {
+        const char c = data[i];
+
+        if (inString)
+        {
+            if (c == '\\')
+                ++i; // the escaped character never ends the string
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+        {
+            inString = true;
+        }
+        else if (c == '[' || c == '{')
+        {
+            if (++depth > maxDepth)
+                return false;
+        }
+        else if ((c == ']' || c == '}') && depth > 0)
+        {
+            --depth; // a stray closer is a parse error anyway: it must not hide nesting after it
+        }
+    }
+
+    return true;
+}
+} // namespace
+
 nlohmann::json parse (const char* data, size_t size)
 {
     if (data == nullptr)
@@ -169,8 +210,15 @@ nlohmann::json parse (const char* data, size_t size)
     if (auto* zero = static_cast<const char*> (std::memchr (data, 0, size)))
         size = (size_t) (zero - data);
 
+    // Refused before parsing: a deep value would overflow the stack when it is copied.
+    if (! nestsWithinCap (data, size))
+        return {};
+
     auto result = nlohmann::json::parse (data, data + size, nullptr, false);
-    return result.is_discarded() ? nlohmann::json() : result;
+    if (result.is_discarded())
+        return {};
+
+    return result;
 }
 
 nlohmann::json parse (const std::string& text)

@@ -85,7 +85,13 @@ bool load (T& object, const nlohmann::json& value, ReflectorContext context = Re
 /** Text of a JSON value; invalid UTF-8 in stored texts is replaced, never thrown. */
 std::string dump (const nlohmann::json& value, int indent);
 
-/** Parses text; anything malformed or truncated gives null. Stops at a zero byte. */
+/** The deepest nesting of arrays and objects that parse accepts: far beyond any file of the
+    product (about ten levels), and shallow enough that copying, printing or comparing a value,
+    which recurse per level, never come near the end of a thread's stack. */
+constexpr int maxDepth = 128;
+
+/** Parses text; anything malformed or truncated, or nested deeper than maxDepth, gives null.
+    Stops at a zero byte. Every JSON that comes from outside the program is read through here. */
 nlohmann::json parse (const char* data, size_t size);
 nlohmann::json parse (const std::string& text);
 

@@ -21,8 +21,8 @@ constexpr double maxBeats = 65536.0;
     to 0..1; then 4/4 bars up to the last event of any track.
 
     Refused, with the list untouched: no bytes, more than maxFileBytes, bytes that are no MIDI
-    file, a file without tracks, an SMPTE or zero time division, more than maxNotes notes or
-    more than maxBeats beats. Message thread. */
+    file, a file without tracks, an SMPTE or zero time division, a note-on or note-off with a
+    data byte above 127, more than maxNotes notes or more than maxBeats beats. Message thread. */
 juce::Result importNotes (const void* data, size_t size, Modifiers::NoteList& list);
 
 } // namespace Kelo::Sequencer::MidiPlayer

@@ -254,8 +254,8 @@ private:
 
         for (int m = 0; m < n; ++m)
         {
-            left[m] = k.stage<filterType> (l1, k.stage<filterType> (l0, left[m]));
-            right[m] = k.stage<filterType> (r1, k.stage<filterType> (r0, right[m]));
+            left[m] = k.template stage<filterType> (l1, k.template stage<filterType> (l0, left[m]));
+            right[m] = k.template stage<filterType> (r1, k.template stage<filterType> (r0, right[m]));
         }
 
         state[0][0] = l0;
@@ -269,9 +269,9 @@ private:
         const Coefficients k { g, h, R2 };
         switch (type)
         {
-            case lowPass: return k.stage<lowPass> (st, x);
-            case bandPass: return k.stage<bandPass> (st, x);
-            case highPass: return k.stage<highPass> (st, x);
+            case lowPass: return k.template stage<lowPass> (st, x);
+            case bandPass: return k.template stage<bandPass> (st, x);
+            case highPass: return k.template stage<highPass> (st, x);
             default: return x;
         }
     }

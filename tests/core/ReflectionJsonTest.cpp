@@ -314,6 +314,42 @@ TEST (JsonText, MalformedOrTruncatedTextParsesAsNull)
     EXPECT_EQ (Json::parse (withZero), (json { { "a", 1 } }));
 }
 
+TEST (JsonText, NestingPastTheCapIsRefusedBeforeAnythingRecursesOnIt)
+{
+    const auto arrays = [] (size_t depth) { return std::string (depth, '[') + std::string (depth, ']'); };
+    const auto objects = [] (size_t depth) {
+        std::string text;
+        for (size_t i = 1; i < depth; ++i)
+            text += "{\"a\": ";
+        return text + "{}" + std::string (depth - 1, '}');
+    };
+    const auto cap = (size_t) Json::maxDepth;
+
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool parses;
+    };
+    const Case cases[] = {
+        { "arrays at the cap", arrays (cap), true },
+        { "arrays one past the cap", arrays (cap + 1), false },
+        { "objects at the cap", objects (cap), true },
+        { "objects one past the cap", objects (cap + 1), false },
+        { "a few hundred kilobytes of nesting", arrays (300000), false },
+        { "unclosed nesting", std::string (300000, '['), false },
+        { "a sibling at the cap", "[[1], " + arrays (cap - 1) + "]", true },
+        { "a sibling past the cap", "[[1], " + arrays (cap) + "]", false },
+        // Brackets inside strings are text, escaped quotes included.
+        { "brackets inside a string", "[\"" + std::string (1000, '[') + "\"]", true },
+        { "brackets after an escaped quote", "[\"\\\"" + std::string (1000, '{') + "\"]", true },
+        { "a string after an escaped backslash ends", "[\"\\\\\", " + arrays (cap) + "]", false },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (! Json::parse (c.text).is_null(), c.parses) << c.name;
+}
+
 TEST (JsonFiles, WriteIndentsByFourAndReadBackOrNull)
 {
     const auto folder = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("json-files");

@@ -4,6 +4,7 @@
 #include "engine/midiplayer/ChoiceParam.h"
 #include "engine/midiplayer/MidiImport.h"
 #include "engine/midiplayer/MidiPlayerState.h"
+#include "tests/support/MidiFileBytes.h"
 #include "tests/support/NotifyCounter.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,15 @@ TEST (MidiImport, RefusesWhatIsNoUsableMidiFileAndLeavesTheListAlone)
         { "no tracks", bytesOf (noTracks) },
         { "beyond the longest song", bytesOf (tooLong) },
         { "larger than any MIDI file", juce::MemoryBlock (maxFileBytes + 1, true) },
+        // A data byte above 127 would index the pairing table past its end and enter the list.
+        { "a note-on whose note is above 127", Kelo::Test::noteAbove127File() },
+        { "a note-on whose velocity is above 127", Kelo::Test::midiFileOfEvents ({ 0x00, 0x90, 60, 0x80 }) },
+        { "a chord with one note-on above 127", Kelo::Test::chordWithDamagedNoteFile() },
+        { "a chord with one note-off above 127", [] {
+              auto events = Kelo::Test::chordEvents();
+              events.insert (events.end(), { 0x00, 0x8F, 0xFF, 0x00 });
+              return Kelo::Test::midiFileOfEvents (events);
+          }() },
     };
 
     for (const auto& [name, bytes] : cases)
@@ -231,6 +241,9 @@ TEST (MidiPlayerState, OnlyMidiFilesThatReadAreTakenAndARefusalChangesNothing)
         { "h.mid", juce::MemoryBlock ("not a midi file", 15), false },
         { "i.mid", juce::MemoryBlock(), false },
         { "j.mid", headerOnly (0), false },
+        { "k.mid", Kelo::Test::noteAbove127File(), false },
+        { "l.mid", Kelo::Test::chordWithDamagedNoteFile(), false },
+        { "m.mid", Kelo::Test::midiFileOfEvents (Kelo::Test::chordEvents()), true },
     };
 
     for (const auto& c : cases)

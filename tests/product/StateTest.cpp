@@ -5,6 +5,7 @@
 #include "frame/processor/PresetTask.h"
 #include "tests/product/ProductStateSupport.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/MidiFileBytes.h"
 #include "tests/support/NotifyCounter.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,48 @@ TEST (ProductState, AUsersMidiFileSurvivesTheHostStateWithoutTheFileOnDisk)
     EXPECT_TRUE (b.midiPlayer.active.load());
     EXPECT_EQ (b.midiPlayer.slot.cache.events.size(), 3u);
     EXPECT_EQ (treeOf (b, { 1, 2 }), treeOf (a, { 1, 2 }));
+}
+
+TEST (ProductState, AHostStateWhosePlayerFileHoldsANoteAbove127RestoresNoneOfItsNotes)
+{
+    const auto song = writeChordFile (Files::getDocumentsFolder().getChildFile ("Song.mid"));
+    ProductProcessor a;
+    ASSERT_TRUE (a.getTypedState().midiPlayer.loadExternalFile (song.getFullPathName()).wasOk());
+    juce::MemoryBlock saved;
+    a.getStateInformation (saved);
+
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock file;
+        size_t notes;
+    };
+    const Case cases[] = {
+        { "the chord as written", midiFileOfEvents (chordEvents()), 3 },
+        { "the chord with a note-on of note 0xFF", chordWithDamagedNoteFile(), 0 },
+        { "one note-on of note 0xFF on channel 16", noteAbove127File(), 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        // The file travels in the host state; a host restores it with no user action.
+        auto json = Audio::Plugin::readJsonFromBinary (saved.getData(), saved.getSize());
+        json["MidiPlayer"]["Resource"]["data"] = c.file.toBase64Encoding().toStdString();
+        juce::MemoryBlock blob;
+        ASSERT_TRUE (Audio::Plugin::copyJsonToBinary (Json::dump (json, 0), blob));
+
+        ProductProcessor b;
+        b.setStateInformation (blob.getData(), (int) blob.getSize());
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! Audio::Plugin::PresetTask::get().isPending (&b); }));
+
+        const auto& player = b.getTypedState().midiPlayer;
+        ASSERT_NE (player.resource.data, nullptr);
+        EXPECT_EQ (*player.resource.data, c.file); // the choice is kept, as for any file that no longer reads
+        EXPECT_EQ (player.slot.cache.events.size(), c.notes);
+        for (const auto& e : player.slot.cache.events)
+            EXPECT_LE (e.event.noteNum, 127);
+    }
 }
 
 TEST (ProductState, TheHostStateEnvelopeRestoresTreeAndArpParametersInAnotherInstance)

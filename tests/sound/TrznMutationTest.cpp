@@ -29,7 +29,7 @@ std::vector<std::vector<uint8_t>> seedFiles()
 
 } // namespace
 
-TEST (TrznReaderFuzz, ValidSeedsOpenAndReadCleanly)
+TEST (TrznReaderMutations, ValidSeedsOpenAndReadCleanly)
 {
     for (const auto& seed : seedFiles())
     {
@@ -43,7 +43,7 @@ TEST (TrznReaderFuzz, ValidSeedsOpenAndReadCleanly)
     }
 }
 
-TEST (TrznReaderFuzz, RandomMutationsNeverReadOrWriteOutOfBounds)
+TEST (TrznReaderMutations, RandomMutationsNeverReadOrWriteOutOfBounds)
 {
     const auto seeds = seedFiles();
     juce::Random random (20261216);

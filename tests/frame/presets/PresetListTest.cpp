@@ -85,6 +85,31 @@ TEST_F (PresetListTest, ListHoldsFactoryThenUserPresetsAndStepsWrapAround)
     EXPECT_EQ (fresh.name, "C");
 }
 
+TEST_F (PresetListTest, AFileNestedPastTheCapIsLeftOutAndOneAtTheCapListed)
+{
+    // A preset whose member "Deep" nests `depth` arrays: the file nests depth + 1.
+    const auto nested = [] (const juce::String& id, size_t depth) {
+        auto text = presetWithId (id);
+        text.pop_back();
+        return text + ", \"Deep\": " + std::string (depth, '[') + std::string (depth, ']') + "}";
+    };
+    makeThree();
+    write (preset.getUserFolder().getChildFile ("D1 Capped.json"), nested ("id-d1", (size_t) Json::maxDepth - 1));
+    write (preset.getUserFolder().getChildFile ("D2 Past.json"), nested ("id-d2", (size_t) Json::maxDepth));
+    write (preset.getUserFolder().getChildFile ("D3 Huge.json"), nested ("id-d3", 300000));
+
+    EXPECT_EQ (listNames(), juce::StringArray ({ "A", "B", "C", "D1 Capped" }));
+
+    preset.tempo = 7;
+    for (const auto* refused : { "D2 Past.json", "D3 Huge.json" })
+    {
+        EXPECT_TRUE (preset.loadFromFile (preset.getUserFolder().getChildFile (refused)).is_null()) << refused;
+        EXPECT_EQ (preset.tempo, 7) << refused;
+    }
+    EXPECT_FALSE (preset.loadFromFile (preset.getUserFolder().getChildFile ("D1 Capped.json")).is_null());
+    EXPECT_EQ (preset.tempo, 100);
+}
+
 TEST_F (PresetListTest, MenuTreesHoldOnlyValidPresetsOfTheKind)
 {
     makeThree();

@@ -44,6 +44,13 @@ nlohmann::json read (const Bytes& b)
 
 const std::string goodText = R"({"version": "1.0.3", "Steps": 4, "FlatParams": {"Gain": 0.875}})";
 
+/** The good state with a member nested `depth` arrays deep, so the text nests depth + 1. */
+std::string withNesting (size_t depth)
+{
+    return R"({"version": "1.0.3", "Steps": 4, "FlatParams": {"Gain": 0.875}, "Deep": )" + std::string (depth, '[')
+           + std::string (depth, ']') + "}";
+}
+
 struct Blob
 {
     const char* name;
@@ -79,6 +86,8 @@ std::vector<Blob> refusedBlobs()
         { "json that is not an object", envelope ("[1, 2, 3]") },
         { "empty object", envelope ("{}") },
         { "random bytes", random },
+        { "nesting one past the cap", envelope (withNesting ((size_t) Json::maxDepth)) },
+        { "a few hundred kilobytes of nesting", envelope (withNesting (300000)) },
     };
 }
 
@@ -221,6 +230,14 @@ TEST (HostState, RefusedBlobsLeaveTheStateAndAWaitingRestoreUntouched)
     EXPECT_FLOAT_EQ (valueOf (p, 0), 0.875f);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return ! pending (&p); }));
     EXPECT_EQ (p.getTypedState().steps, 4);
+}
+
+TEST (HostState, NestingAtTheCapStillRestores)
+{
+    TestProcessor p;
+    restore (p, envelope (withNesting ((size_t) Json::maxDepth - 1)));
+    EXPECT_EQ (p.getTypedState().steps, 4);
+    EXPECT_FLOAT_EQ (valueOf (p, 0), 0.875f);
 }
 
 TEST (HostState, FlatValuesAreClampedToTheNormalisedRangeAndNonNumbersSkipped)

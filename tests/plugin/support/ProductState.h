@@ -14,4 +14,9 @@ nlohmann::json productState (const juce::MemoryBlock& hostState);
 /** productState() of what the host saves of the plug-in now. */
 nlohmann::json savedProductState (HostedPlugin& hosted);
 
+/** What a host saved of the plug-in, with the product's block replaced by one holding
+    `product`, and the wrapper's framing around it kept: as a project file edited by hand, or
+    written by another program, reaches the plug-in. Empty when no product block is found. */
+juce::MemoryBlock withProductState (const juce::MemoryBlock& hostState, const nlohmann::json& product);
+
 } // namespace Kelo::Test

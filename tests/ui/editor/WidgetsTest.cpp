@@ -404,9 +404,10 @@ TEST (KnobsAndSliders, TheLargeKnobTurnsItsHandleFromMinus120To120Degrees)
     for (auto [value, degrees] : { std::pair { 0.0f, -120.0f }, std::pair { 1.0f, 120.0f }, std::pair { 0.5f, 0.0f } })
     {
         editor.level->setValueNotifyingHost (value);
-        ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] {
+        // A lambda captures no structured binding before C++20.
+        ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&knob, expected = degrees] {
             const auto& t = knob.knob.handle.getTransform();
-            return std::abs (juce::radiansToDegrees (std::atan2 (t.mat10, t.mat00)) - degrees) < 0.01f;
+            return std::abs (juce::radiansToDegrees (std::atan2 (t.mat10, t.mat00)) - expected) < 0.01f;
         })) << value;
     }
 }

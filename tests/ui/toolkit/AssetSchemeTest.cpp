@@ -100,6 +100,52 @@ TEST (AssetSchemeLayout, ParentCyclesResolveAsRootsAndZeroParentsGiveZero)
     EXPECT_EQ (onFlat.h, 0.0f);
 }
 
+TEST (AssetSchemeLayout, LongParentChainsAndLoopsResolveInLinearSteps)
+{
+    // Entries E0 ... E(n-1), each the child of the one before; `loopBack` makes E0 the child of
+    // E(loopBack) too, so E0 ... E(loopBack) form a loop and the rest hang off it.
+    const auto chain = [] (int n, int loopBack) {
+        Dimensions::Container c;
+        for (int i = 0; i < n; ++i)
+        {
+            auto& e = c["E" + std::to_string (i)];
+            e.parent = i > 0 ? "E" + std::to_string (i - 1) : (loopBack >= 0 ? "E" + std::to_string (loopBack) : "");
+            e.width = e.height = 10 + i;
+        }
+        return c;
+    };
+
+    struct Case
+    {
+        const char* name;
+        int entries;
+        int loopBack; // -1: E0 is a root
+    };
+    const Case cases[] = {
+        { "a chain of 1000", 1000, -1 },
+        { "a chain of 100000", 100000, -1 },
+        { "a loop of 100000", 100000, 99999 },
+        { "a chain of 50000 off a loop of 50000", 100000, 49999 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto dims = chain (c.entries, c.loopBack);
+        // Each link at most twice, looking for loops and taking references; walking every
+        // entry's chain to its end takes n * n / 2 steps on a chain.
+        EXPECT_LE (dims.resolve(), 2 * dims.size());
+
+        // Loop members are roots; every other entry but E0 uses its parent's units.
+        for (int i : { 0, 1, c.entries / 2, c.entries - 1 })
+        {
+            const auto& e = dims.at ("E" + std::to_string (i));
+            const bool root = i <= c.loopBack || (i == 0 && c.loopBack < 0);
+            EXPECT_EQ (e.relWidth.reference, root ? nullptr : &dims.at ("E" + std::to_string (i - 1)).width) << i;
+        }
+    }
+}
+
 TEST (AssetSchemeLayout, UndefinedParentIsRecordedEmptyAndChildrenGetZero)
 {
     LoadedScheme loaded;

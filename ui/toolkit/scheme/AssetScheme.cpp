@@ -6,6 +6,7 @@
 #include "core/resources/DevMode.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace Kelo::GUI::Dimensions
@@ -57,7 +58,60 @@ Container Container::fromJson (const nlohmann::json& json)
     return c;
 }
 
-void Container::resolve()
+namespace
+{
+/** The entry's parent, or null for a root; counts the link it follows. */
+const Entry* parentOf (const Container& entries, const Entry& entry, size_t& linksFollowed)
+{
+    if (entry.parent.empty())
+        return nullptr;
+
+    ++linksFollowed;
+    auto p = entries.find (entry.parent);
+    return p == entries.end() ? nullptr : &p->second;
+}
+
+/** The entries whose chain of parents comes back to themselves. Each entry is walked at most
+    once: a walk stops at an entry an earlier walk went through, and coming back to an entry
+    of its own path closes a loop, made of the path from there on. So any override file,
+    however long its chains, resolves in linear time. */
+std::unordered_set<const Entry*> findLoops (const Container& entries, size_t& linksFollowed)
+{
+    struct Visit
+    {
+        size_t walk, place; // which walk reached the entry, at which place of its path
+    };
+    std::unordered_map<const Entry*, Visit> visits;
+    visits.reserve (entries.size());
+    std::unordered_set<const Entry*> inLoop;
+    std::vector<const Entry*> path;
+    size_t walk = 0;
+
+    for (auto& start : entries)
+    {
+        path.clear();
+        ++walk;
+
+        for (const Entry* e = &start.second; e != nullptr;)
+        {
+            const auto [visit, first] = visits.try_emplace (e, Visit { walk, path.size() });
+            if (! first)
+            {
+                if (visit->second.walk == walk)
+                    inLoop.insert (path.begin() + (std::ptrdiff_t) visit->second.place, path.end());
+                break;
+            }
+
+            path.push_back (e);
+            e = parentOf (entries, *e, linksFollowed);
+        }
+    }
+
+    return inLoop;
+}
+} // namespace
+
+size_t Container::resolve()
 {
     // Missing parents first, so that no entry is added while references are being taken.
     std::vector<std::string> missing;
@@ -67,30 +121,15 @@ void Container::resolve()
     for (auto& name : missing)
         (*this)[name];
 
+    size_t linksFollowed = 0;
+    const auto inLoop = findLoops (*this, linksFollowed);
+
     for (auto& [name, entry] : *this)
     {
-        // Walk the chain at most size() steps: coming back to the entry itself is a cycle.
-        bool cycle = false;
-        {
-            std::unordered_set<const Entry*> seen;
-            const Entry* e = &entry;
-            while (! e->parent.empty())
-            {
-                if (! seen.insert (e).second)
-                    break; // a cycle further up that does not contain this entry
-                auto p = find (e->parent);
-                if (p == end())
-                    break;
-                e = &p->second;
-                if (e == &entry)
-                {
-                    cycle = true;
-                    break;
-                }
-            }
-        }
+        // A loop has no root to take its units from: its members are roots themselves.
+        const auto* parent = inLoop.count (&entry) == 0 ? parentOf (*this, entry, linksFollowed) : nullptr;
 
-        if (entry.parent.empty() || cycle)
+        if (parent == nullptr)
         {
             entry.relX = { entry.x, nullptr };
             entry.relY = { entry.y, nullptr };
@@ -99,12 +138,13 @@ void Container::resolve()
             continue;
         }
 
-        const auto& parent = at (entry.parent);
-        entry.relX = { entry.x, &parent.width };
-        entry.relY = { entry.y, &parent.height };
-        entry.relWidth = { entry.width, &parent.width };
-        entry.relHeight = { entry.height, &parent.height };
+        entry.relX = { entry.x, &parent->width };
+        entry.relY = { entry.y, &parent->height };
+        entry.relWidth = { entry.width, &parent->width };
+        entry.relHeight = { entry.height, &parent->height };
     }
+
+    return linksFollowed;
 }
 
 } // namespace Kelo::GUI::Dimensions

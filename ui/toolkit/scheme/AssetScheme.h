@@ -61,8 +61,9 @@ public:
 
     /** Points every entry's relative values at its parent's width and height. An entry whose
         parent chain comes back to itself is resolved as a root; a missing parent is added as
-        an empty entry. */
-    void resolve();
+        an empty entry. Follows each entry's parent link at most twice, however long the
+        chains, and returns how many links it followed. */
+    size_t resolve();
 };
 
 } // namespace Kelo::GUI::Dimensions
