@@ -64,10 +64,6 @@ function(orvex_add_fuzz_target name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_LIBS} orvex_fuzz_support orvex_warnings)
     add_dependencies(orvex_tests_fuzz ${name})
-    # The test binaries' precompiled headers, unless the target's own sanitizer flags differ.
-    if(NOT ARG_INSTRUMENT AND TARGET orvex_pch_tests)
-        orvex_reuse_pch(${name} orvex_pch_tests)
-    endif()
 
     if(ORVEX_FUZZ)
         target_compile_definitions(${name} PRIVATE ORVEX_LIBFUZZER=1)
