@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config git
+  build-essential cmake ninja-build ccache pkg-config git lld
   juce-modules-source
   nlohmann-json3-dev liblz4-dev fst-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

@@ -59,7 +59,9 @@ TEST (Threads, CallAndBlockWithoutARunningLoopGivesUpAndNeverRunsTheCall)
     std::thread worker ([&] { ok = callOnMessageThreadAndBlock (CallbackFunc ([&] { ran = true; }), 50); });
     worker.join(); // the message loop is not pumped meanwhile
     EXPECT_FALSE (ok);
-    Kelo::Test::runMessageLoopFor (50); // the late post must not run the abandoned call
+    // The abandoned call's post is in the queue: once everything posted so far has been
+    // dispatched, it has had its turn and must not have run the call.
+    ASSERT_TRUE (Kelo::Test::dispatchPendingMessages());
     EXPECT_FALSE (ran);
 }
 
@@ -147,7 +149,18 @@ TEST (PoolJobMap, RemoveWaitsForARunningJobAndCancelsAQueuedOne)
 
 TEST (PoolJobMap, RemoveOfAnUnknownOwnerDoesNothing)
 {
-    int stranger = 0;
+    juce::ThreadPool pool (1);
+    std::atomic<bool> release { false };
+    std::atomic<int> runs { 0 };
+    int blockerOwner = 0, owner = 0, stranger = 0;
+
+    // The owner's job waits behind a blocker, so a removal that hit it would find it queued
+    // and turn it into a no-op.
+    PoolJobMap::add (&blockerOwner, CallbackFunc ([&] { while (! release) std::this_thread::yield(); }), pool);
+    PoolJobMap::add (&owner, CallbackFunc ([&] { ++runs; }), pool);
     PoolJobMap::remove (&stranger);
-    SUCCEED();
+
+    release = true;
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return pool.getNumJobs() == 0; }));
+    EXPECT_EQ (runs.load(), 1);
 }

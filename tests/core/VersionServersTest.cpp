@@ -4,6 +4,7 @@
 #include "core/files/Files.h"
 #include "core/json/Json.h"
 #include "core/links/Addresses.h"
+#include "core/threads/Threads.h"
 
 #include "tests/support/LoopbackHttpServer.h"
 #include "tests/support/MessageLoop.h"
@@ -61,11 +62,13 @@ protected:
         addresses = std::make_unique<Links::ScopedAddresses> (a);
     }
 
-    /** Waits until the server has answered n requests and their replies had time to land. */
+    /** Waits until the server has answered n requests and their replies were handled: the
+        worker jobs that read them have ended, and the messages those jobs posted have run. */
     void settle (int n)
     {
-        ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return served.load() >= n; }, 10000));
-        Kelo::Test::runMessageLoopFor (300);
+        ASSERT_TRUE (Kelo::Test::runMessageLoopUntil (
+            [&] { return served.load() >= n && Threads::getPool().getNumJobs() == 0; }, 10000));
+        ASSERT_TRUE (Kelo::Test::dispatchPendingMessages());
     }
 
     juce::File settingsFolder() const { return root.getChildFile ("User/Brinlode/Orvex-arp"); }

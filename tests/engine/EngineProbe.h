@@ -41,10 +41,10 @@ inline juce::AudioPlayHead::PositionInfo hostAt (int64_t t, bool playing = true,
     return p;
 }
 
-/** A note entry on MIDI note `note` (channel 1, velocity 0.8), times in beats. */
-inline Sequencer::TimedEvent note (double start, double length, int noteNum)
+/** A note entry on MIDI note noteNum (channel 1, velocity 0.8), times in beats. */
+inline Sequencer::TimedEvent note (double start, double length, int noteNum = 60, bool enabled = true)
 {
-    return Check::entry (start, length, noteNum);
+    return Check::entry (start, length, noteNum, enabled);
 }
 
 /** A slot playing the given entries over `bars` 4/4 bars, rendered straight. */

@@ -22,7 +22,7 @@ using namespace Kelo::Sequencer::Modifiers;
 
 namespace
 {
-TimedEvent note (double start, double length, int noteNum, float velocity = 0.8f)
+TimedEvent storedNote (double start, double length, int noteNum, float velocity = 0.8f)
 {
     auto e = Check::entry (start, length, noteNum);
     e.event.velocity = velocity;
@@ -39,7 +39,7 @@ std::unique_ptr<StepPulseSequencer> exampleSequencer()
     s->duration.mode = 1;
     s->length = 1.0;
     s->grid = 16;
-    s->steps = { note (0.25, 0.0625, 61), note (0.5, 0.125, 64, 0.5f) };
+    s->steps = { storedNote (0.25, 0.0625, 61), storedNote (0.5, 0.125, 64, 0.5f) };
     s->steps[1].enabled = false;
     return s;
 }
@@ -49,7 +49,7 @@ std::unique_ptr<NoteList> exampleNoteList()
     auto n = std::make_unique<NoteList>();
     n->name = "notes";
     n->time.bars = { { 4, 4 }, { 7, 8 } };
-    n->events = { note (0.0, 1.5, 48), note (5.25, 0.5, 50) };
+    n->events = { storedNote (0.0, 1.5, 48), storedNote (5.25, 0.5, 50) };
     return n;
 }
 

@@ -1,3 +1,4 @@
+#include "EngineProbe.h"
 #include "RenderExpect.h"
 
 #include "core/realtime/GarbageCollector.h"
@@ -22,10 +23,7 @@ using Kelo::Check::ExpectedSpan;
 
 namespace
 {
-TimedEvent note (double start, double length, int noteNum = 60)
-{
-    return Check::entry (start, length, noteNum);
-}
+using Kelo::Test::note;
 
 /** A 4/4 note list holding four half-beat notes at 0.5, 1.0, 2.9 and 3.0. */
 std::unique_ptr<NoteList> fourNotes()

@@ -12,7 +12,8 @@ using namespace Kelo::Sequencer;
 
 namespace
 {
-TimedEvent note (double start, double length, int noteNum = 64)
+/** A note on row 64 unless another is given. */
+TimedEvent noteOnRow (double start, double length, int noteNum = 64)
 {
     return Check::entry (start, length, noteNum);
 }
@@ -38,14 +39,14 @@ TEST (ResolveOverlaps, NoteThatStartsFirstKeepsItsPlace)
     };
 
     const Case cases[] = {
-        { "later note is cut behind the first", { note (0.0, 0.5), note (0.25, 0.5) }, { { 0.0, 0.5 }, { 0.5, 0.25 } } },
-        { "order in the list does not matter", { note (0.25, 0.5), note (0.0, 0.5) }, { { 0.5, 0.25 }, { 0.0, 0.5 } } },
-        { "a note inside another vanishes", { note (0.0, 1.0), note (0.25, 0.25) }, { { 0.0, 1.0 } } },
-        { "same start: the earlier in the list stays", { note (0.0, 0.5), note (0.0, 0.75) }, { { 0.0, 0.5 }, { 0.5, 0.25 } } },
-        { "touching notes are left alone", { note (0.5, 0.5), note (0.0, 0.5) }, { { 0.5, 0.5 }, { 0.0, 0.5 } } },
-        { "different rows never meet", { note (0.0, 1.0, 64), note (0.25, 0.25, 63) }, { { 0.0, 1.0 }, { 0.25, 0.25 } } },
-        { "tiny notes go even alone", { note (0.0, 0.0005), note (0.5, 0.001) }, { { 0.5, 0.001 } } },
-        { "three in a chain", { note (0.0, 0.5), note (0.25, 0.5), note (0.5, 0.5) },
+        { "later note is cut behind the first", { noteOnRow (0.0, 0.5), noteOnRow (0.25, 0.5) }, { { 0.0, 0.5 }, { 0.5, 0.25 } } },
+        { "order in the list does not matter", { noteOnRow (0.25, 0.5), noteOnRow (0.0, 0.5) }, { { 0.5, 0.25 }, { 0.0, 0.5 } } },
+        { "a note inside another vanishes", { noteOnRow (0.0, 1.0), noteOnRow (0.25, 0.25) }, { { 0.0, 1.0 } } },
+        { "same start: the earlier in the list stays", { noteOnRow (0.0, 0.5), noteOnRow (0.0, 0.75) }, { { 0.0, 0.5 }, { 0.5, 0.25 } } },
+        { "touching notes are left alone", { noteOnRow (0.5, 0.5), noteOnRow (0.0, 0.5) }, { { 0.5, 0.5 }, { 0.0, 0.5 } } },
+        { "different rows never meet", { noteOnRow (0.0, 1.0, 64), noteOnRow (0.25, 0.25, 63) }, { { 0.0, 1.0 }, { 0.25, 0.25 } } },
+        { "tiny notes go even alone", { noteOnRow (0.0, 0.0005), noteOnRow (0.5, 0.001) }, { { 0.5, 0.001 } } },
+        { "three in a chain", { noteOnRow (0.0, 0.5), noteOnRow (0.25, 0.5), noteOnRow (0.5, 0.5) },
           { { 0.0, 0.5 }, { 0.5, 0.25 }, { 0.75, 0.25 } } },
     };
 
@@ -94,7 +95,7 @@ TEST (SnapToGrid, StartAndEndGoToTheNearestDivision)
 TEST (EraseOverlapping, RemovesOverlappingNotesOfOneRowAndNotifiesOnce)
 {
     Modifiers::StepPulseSequencer s;
-    s.steps = { note (0.25, 0.5, 64), note (0.0, 0.5, 64), note (0.5, 0.1, 63), note (0.7, 0.2, 64) };
+    s.steps = { noteOnRow (0.25, 0.5, 64), noteOnRow (0.0, 0.5, 64), noteOnRow (0.5, 0.1, 63), noteOnRow (0.7, 0.2, 64) };
 
     int notified = 0;
     Events::Listener listener;

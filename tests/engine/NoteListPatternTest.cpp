@@ -1,3 +1,4 @@
+#include "EngineProbe.h"
 #include "RenderExpect.h"
 
 #include "engine/sequencer/modifiers/NoteList.h"
@@ -13,10 +14,7 @@ using namespace Kelo::Sequencer::Modifiers;
 
 namespace
 {
-TimedEvent note (double start, double length, int noteNum = 60, bool enabled = true)
-{
-    return Check::entry (start, length, noteNum, enabled);
-}
+using Kelo::Test::note;
 
 /** A placed clip over a 4-beat sequencer with the given steps. */
 TimedClip placedSequencer (Ranges::Span<double> placement, std::initializer_list<TimedEvent> steps)

@@ -13,20 +13,19 @@ using namespace Kelo::Audio::Plugins::OrvexArp;
 namespace
 {
 using Pair = std::pair<int32_t, int32_t>;
-
-struct Case
-{
-    const char* name;
-    int lowest, highest;
-    bool writeLowest; // else the highest
-    std::function<void (ConnectedIntParam&)> write;
-    int expectedLowest, expectedHighest;
-    Pair published;
-};
 } // namespace
 
 TEST (OctaveRange, EveryWayOfWritingCorrectsThePairAndPublishesIt)
 {
+    struct Case
+    {
+        const char* name;
+        int lowest, highest;
+        bool writeLowest; // else the highest
+        std::function<void (ConnectedIntParam&)> write;
+        int expectedLowest, expectedHighest;
+        Pair published;
+    };
     const auto index = [] (int v) { return [v] (ConnectedIntParam& p) { p.setIndex (v); }; };
     const std::vector<Case> cases = {
         { "lowest 5 over highest 3 raises the highest", 0, 3, true, index (5), 5, 6, { 7, 8 } },

@@ -15,8 +15,7 @@ using Kelo::Parameters::AudioParamForwarderBase;
 
 namespace
 {
-/** JUCE's parameter classes keep their overrides private. */
-juce::AudioProcessorParameter& asBase (juce::AudioProcessorParameter& p) { return p; }
+using Kelo::Test::asBase;
 
 /** A processor holding one parameter of each kind, with a host probe on it. */
 struct HostedParameters : testing::Test

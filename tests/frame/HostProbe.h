@@ -9,6 +9,9 @@
 
 namespace Kelo::Test
 {
+/** The parameter as a host holds it: JUCE's parameter classes keep their overrides private. */
+inline juce::AudioProcessorParameter& asBase (juce::AudioProcessorParameter& p) { return p; }
+
 /** Stands in for the host: counts what a processor reports about its parameters. */
 struct HostProbe : juce::AudioProcessorListener
 {

@@ -8,13 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <utility>
 
 using namespace Kelo;
 using Kelo::Audio::ParamHolder;
 
 namespace
 {
-juce::AudioProcessorParameter& asBase (juce::AudioProcessorParameter& p) { return p; }
+using Kelo::Test::asBase;
 
 juce::String idOf (juce::AudioProcessorParameter* p)
 {
@@ -57,6 +58,40 @@ struct RootList : Audio::ParamList
     ParamHolder<juce::AudioParameterInt> steps { "Steps", "Steps", 1, 16, 4 };
     ParamHolder<juce::AudioParameterBool> swingRef { "SwingRef", "Swing Reference", false };
     SynthList synth;
+};
+
+/** How many parameters of the counted kinds exist right now. */
+int liveParameters = 0;
+
+template <typename Parameter>
+struct Counted : Parameter
+{
+    template <typename... Args>
+    explicit Counted (Args&&... args) : Parameter (std::forward<Args> (args)...)
+    {
+        ++liveParameters;
+    }
+
+    ~Counted() override { --liveParameters; }
+};
+
+/** An entry, a child list's entry and a holder that is only forwarded, all counted. */
+struct CountedList : Audio::ParamList
+{
+    struct Child : Audio::ParamList
+    {
+        Child() { add (depth); }
+        ParamHolder<Counted<juce::AudioParameterFloat>> depth { "Depth", "Depth", 0.0f, 1.0f, 0.5f };
+    };
+
+    CountedList()
+    {
+        add (level);
+        addChild (child, "Child");
+    }
+    ParamHolder<Counted<juce::AudioParameterFloat>> level { "Level", "Level", 0.0f, 1.0f, 0.8f };
+    ParamHolder<Counted<juce::AudioParameterBool>> ref { "Ref", "Reference", false };
+    Child child;
 };
 } // namespace
 
@@ -184,23 +219,37 @@ TEST (ParamList, UnregisteredListsGetAPrivateProcessorOnce)
 
 TEST (ParamList, ListsAndHoldersTearDownInEitherRegistrationState)
 {
-    // Each of these must end without a leak or a double delete (checked under sanitizers).
+    // Whoever owns a parameter at the end (its holder, the list's private processor, the
+    // host, a forwarder's private processor), each one is deleted exactly once.
+    struct Case
     {
-        RootList unregistered;
-        unregistered.addForwarding (unregistered.swingRef, "Swing-Ref");
-    }
+        const char* name;
+        bool registers;
+        bool withHost;
+    };
+    const Case cases[] = {
+        { "never registered", false, false },
+        { "registered with its private processor", true, false },
+        { "registered with a host", true, true },
+    };
+
+    for (const auto& c : cases)
     {
-        RootList privateOnly;
-        privateOnly.addForwarding (privateOnly.swingRef, "Swing-Ref");
-        privateOnly.addToProcessor (nullptr);
+        SCOPED_TRACE (c.name);
+        liveParameters = 0;
+        {
+            Audio::ProcessorBase host;
+            CountedList list;
+            EXPECT_EQ (liveParameters, 3);
+            list.addForwarding (list.ref, "Ref-Forward");
+            if (c.registers)
+            {
+                EXPECT_TRUE (list.addToProcessor (c.withHost ? &host : nullptr));
+            }
+            EXPECT_EQ (liveParameters, 3);
+        }
+        EXPECT_EQ (liveParameters, 0);
     }
-    {
-        Audio::ProcessorBase host;
-        RootList registered;
-        registered.addForwarding (registered.swingRef, "Swing-Ref");
-        registered.addToProcessor (&host);
-    }
-    SUCCEED();
 }
 
 TEST (ForwardingParameter, GivesAnInnerParameterWithoutProcessorAPrivateOne)

@@ -16,11 +16,6 @@ using namespace Kelo::Test;
 
 namespace
 {
-struct ProductProcessor : Audio::Plugin::Processor<State>
-{
-    ~ProductProcessor() override { cancelPendingRestore(); }
-};
-
 std::vector<uint8_t> envelopeOf (const nlohmann::json& json)
 {
     juce::MemoryBlock block;

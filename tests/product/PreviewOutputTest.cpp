@@ -11,8 +11,8 @@ using Kelo::Audio::Plugins::OrvexArp::OutputLevel;
 using Kelo::Audio::Plugins::OrvexArp::PreviewOutput;
 using Kelo::Audio::Plugins::OrvexArp::SynthParams;
 
-constexpr double rate = 48000.0;
-constexpr int blockSize = 480; // 10 ms
+constexpr double previewRate = 48000.0;
+constexpr int previewBlock = 480; // 10 ms
 
 void set (juce::RangedAudioParameter& p, float plain) { p.setValueNotifyingHost (p.convertTo0to1 (plain)); }
 
@@ -25,7 +25,7 @@ struct Chain
         set (params.synth.delay.mode.get(), 1.0f);
         set (params.synth.delay.time.get(), 0.3f);
         set (params.synth.delay.feedback.get(), 0.4f);
-        preview.prepare (2, rate, blockSize);
+        preview.prepare (2, previewRate, previewBlock);
 
         // Long enough for the gains to reach their targets from 0.
         for (int i = 0; i < 30; ++i)
@@ -37,7 +37,7 @@ struct Chain
     {
         audio.clear();
         preview.render (audio, midi, 120.0);
-        return audio.getMagnitude (0, blockSize);
+        return audio.getMagnitude (0, previewBlock);
     }
 
     /** Peaks of blocks [first, last) after a note starts. */
@@ -54,7 +54,7 @@ struct Chain
     SynthParams params;
     OutputLevel level;
     PreviewOutput preview { params, level, 8 };
-    juce::AudioBuffer<float> audio { 2, blockSize };
+    juce::AudioBuffer<float> audio { 2, previewBlock };
 };
 
 float loudest (const std::vector<float>& peaks, int from, int to)
@@ -110,7 +110,7 @@ TEST (PreviewOutput, TheLevelIsPublishedOnlyWhileAMeterReadsIt)
     chain.block();
     const float level = chain.level.level.load();
     EXPECT_GT (level, 0.0f);
-    EXPECT_LE (level, chain.audio.getMagnitude (0, blockSize));
+    EXPECT_LE (level, chain.audio.getMagnitude (0, previewBlock));
 
     chain.level.readers.store (0);
     chain.params.master.get().setValueNotifyingHost (0.0f);

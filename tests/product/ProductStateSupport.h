@@ -2,6 +2,7 @@
 
 #include "core/json/Json.h"
 #include "product/State.h"
+#include "frame/processor/Processor.h"
 #include "frame/undo/Undo.h"
 #include "tests/support/MidiFiles.h"
 
@@ -13,6 +14,12 @@
 namespace Kelo::Test
 {
 using Kelo::Audio::Plugins::OrvexArp::State;
+
+/** The product's processor; a restore still waiting is cancelled before it goes. */
+struct ProductProcessor : Audio::Plugin::Processor<State>
+{
+    ~ProductProcessor() override { cancelPendingRestore(); }
+};
 
 /** An undo interface that records what it was asked. */
 struct RecordingUndo : Undo::Interface

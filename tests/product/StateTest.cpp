@@ -50,11 +50,6 @@ void edit (State& s)
     s.synthPreset.name = "Lead";
     live.rebuildSlots(); // as the editor's update does after every edit
 }
-
-struct ProductProcessor : Audio::Plugin::Processor<State>
-{
-    ~ProductProcessor() override { cancelPendingRestore(); }
-};
 } // namespace
 
 TEST (ProductState, ANewStateHasTheDocumentedDefaults)

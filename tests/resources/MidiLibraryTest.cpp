@@ -17,7 +17,7 @@ namespace
 {
 // In the registry's order: ascending by character code, so "Hijaz Kar" precedes "Hijaz" and the
 // odd "Modern - 4Chord- Mars Ascending" closes its set.
-const std::array<const char*, 127> expectedNames {
+const std::array<const char*, 127> expectedMidiNames {
     "Basics - 2Chord - Bridge.mid", "Basics - 2Chord - Crickets.mid", "Basics - 2Chord - Drama Queen.mid",
     "Basics - 2Chord - Elephant Egg.mid", "Basics - 2Chord - Galactic Pool.mid", "Basics - 2Chord - Gameshow.mid",
     "Basics - 2Chord - Heart.mid", "Basics - 2Chord - Motor Oil.mid", "Basics - 2Chord - NOICE.mid",
@@ -157,9 +157,9 @@ TEST (MidiLibrary, HoldsExactlyTheMenuNamesInRegistryOrder)
     for (const auto& [name, info] : library())
         names.push_back (name);
 
-    ASSERT_EQ (names.size(), expectedNames.size());
+    ASSERT_EQ (names.size(), expectedMidiNames.size());
     for (size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ (names[i], juce::String (expectedNames[i])) << "position " << i;
+        EXPECT_EQ (names[i], juce::String (expectedMidiNames[i])) << "position " << i;
 }
 
 TEST (MidiLibrary, EveryFileLoopsInWholeFourFourBarsWithEveryNoteEndedInside)

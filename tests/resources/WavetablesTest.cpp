@@ -15,7 +15,7 @@ namespace
 {
 // In the registry's order: ascending by character code, so "SAW 2" and "SQR" precede "Saw" and
 // "Hammond 17" precedes "Hammond 5".
-const std::array<const char*, 71> expectedNames {
+const std::array<const char*, 71> expectedWavetableNames {
     "Basics - ARP.wav", "Basics - Detuned ARP.wav", "Basics - DingwallA.wav", "Basics - DingwallB.wav",
     "Basics - DingwallE.wav", "Basics - Fair Square.wav", "Basics - First.wav", "Basics - Retro.wav",
     "Basics - SAW 2.wav", "Basics - SQR.wav", "Basics - Saw.wav", "Basics - Sine.wav", "Basics - Square.wav",
@@ -62,9 +62,9 @@ TEST (Wavetables, HoldExactlyTheTypeChoicesInRegistryOrder)
     for (const auto& [name, info] : tables())
         names.push_back (name);
 
-    ASSERT_EQ (names.size(), expectedNames.size());
+    ASSERT_EQ (names.size(), expectedWavetableNames.size());
     for (size_t i = 0; i < names.size(); ++i)
-        EXPECT_EQ (names[i], juce::String (expectedNames[i])) << "choice index " << i;
+        EXPECT_EQ (names[i], juce::String (expectedWavetableNames[i])) << "choice index " << i;
 }
 
 TEST (Wavetables, EachIsOneAudibleSeamlessPeriodWithoutOffset)

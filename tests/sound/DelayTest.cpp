@@ -11,7 +11,7 @@ using namespace Kelo::Audio;
 
 namespace
 {
-constexpr double rate = 48000.0;
+constexpr double delayRate = 48000.0;
 
 /** Runs an impulse (1 at sample 0) through the delay in blocks and returns the output. */
 std::vector<float> impulseResponse (AnalogDelay::Delay& delay, int length, int block = 512)
@@ -53,7 +53,7 @@ TEST (FilteredDelay, EchoesAnImpulseAfterTheDelayTimeFilteredAndFedBack)
 {
     AnalogDelay::Delay delay;
     delay.setTargets (0.25f, 0.0f);
-    delay.prepareToPlay (2, rate, 512);
+    delay.prepareToPlay (2, delayRate, 512);
     delay.filter.setCutoffAndResonance (AnalogDelay::cutoffForAnalog (0.0f), 1.0f);
     auto out = impulseResponse (delay, 40000);
 
@@ -63,7 +63,7 @@ TEST (FilteredDelay, EchoesAnImpulseAfterTheDelayTimeFilteredAndFedBack)
 
     AnalogDelay::Delay fed;
     fed.setTargets (0.25f, 0.4f);
-    fed.prepareToPlay (2, rate, 512);
+    fed.prepareToPlay (2, delayRate, 512);
     fed.filter.setCutoffAndResonance (AnalogDelay::cutoffForAnalog (0.5f), 1.0f);
     out = impulseResponse (fed, 40000);
     EXPECT_NEAR (peakIn (out, 11000, 13000), 12000, 40);
@@ -76,7 +76,7 @@ TEST (FilteredDelay, EchoesAnImpulseAfterTheDelayTimeFilteredAndFedBack)
 TEST (FilteredDelay, ZeroDelayOutputsTheSampleJustPushed)
 {
     AnalogDelay::Delay delay;
-    delay.prepareToPlay (1, rate, 64);
+    delay.prepareToPlay (1, delayRate, 64);
     delay.filter.setType (-1); // passes unchanged
     juce::AudioBuffer<float> b (1, 4);
     for (int i = 0; i < 4; ++i)
@@ -90,7 +90,7 @@ TEST (FilteredDelay, ATimeChangeGlidesOverATenthOfASecondShiftingThePitch)
 {
     AnalogDelay::Delay delay;
     delay.setTargets (0.2f, 0.0f); // never prepared: jumps
-    delay.prepareToPlay (1, rate, 4800);
+    delay.prepareToPlay (1, delayRate, 4800);
     delay.filter.setCutoffAndResonance (AnalogDelay::cutoffForAnalog (0.0f), 1.0f);
 
     // A steady 1 kHz tone; once the line is full, shorten the delay to 0.15 s. While the
@@ -100,7 +100,7 @@ TEST (FilteredDelay, ATimeChangeGlidesOverATenthOfASecondShiftingThePitch)
     auto runBlock = [&]
     {
         for (int i = 0; i < 4800; ++i, ++phase)
-            b.setSample (0, i, std::sin (6.2831853f * 1000.0f * (float) phase / (float) rate));
+            b.setSample (0, i, std::sin (6.2831853f * 1000.0f * (float) phase / (float) delayRate));
         delay.process (b);
         int crossings = 0;
         for (int i = 1; i < 4800; ++i)
@@ -119,7 +119,7 @@ TEST (FilteredDelay, ATimeChangeGlidesOverATenthOfASecondShiftingThePitch)
 TEST (FilteredDelay, ChannelsBeyondThosePreparedAreSilencedNotReadPast)
 {
     AnalogDelay::Delay delay;
-    delay.prepareToPlay (1, rate, 64);
+    delay.prepareToPlay (1, delayRate, 64);
     delay.setTargets (0.0f, 0.3f);
     juce::AudioBuffer<float> b (4, 64);
     for (int c = 0; c < 4; ++c)

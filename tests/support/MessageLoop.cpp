@@ -1,8 +1,12 @@
 #include "tests/support/MessageLoop.h"
 
+#include "core/events/SharedTimer.h"
+
 #include <juce_events/juce_events.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 namespace juce
@@ -34,6 +38,23 @@ bool runMessageLoopUntil (const std::function<bool()>& condition, int timeoutMs)
 void runMessageLoopFor (int milliseconds)
 {
     runMessageLoopUntil ([] { return false; }, milliseconds);
+}
+
+bool dispatchPendingMessages (int timeoutMs)
+{
+    // Shared: the marker may run after this call gave up.
+    auto reached = std::make_shared<std::atomic<bool>> (false);
+    if (! juce::MessageManager::callAsync ([reached] { reached->store (true); }))
+        return false;
+
+    return runMessageLoopUntil ([&reached] { return reached->load(); }, timeoutMs);
+}
+
+void pollListenersNow()
+{
+    dispatchPendingMessages();
+    Events::SharedTimer::get().broadcaster.notify();
+    dispatchPendingMessages();
 }
 
 } // namespace Kelo::Test

@@ -25,7 +25,7 @@ juce::File announcedPresetFile()
 }
 
 /** A state whose kind has a default preset, as the product's has. */
-struct StateWithDefault : TestState
+struct StateWithAnnouncedDefault : TestState
 {
     juce::File getDefaultPresetName() const override { return announcedPresetFile(); }
 };
@@ -90,8 +90,8 @@ TEST (HostParameterSync, ANewInstanceAnnouncesNothingOfItsDefaultPreset)
 
     // Built on the host's thread, as hosts do: the default preset's values are what the host
     // reads from the new instance, not changes to announce.
-    std::unique_ptr<Audio::Plugin::Processor<StateWithDefault>> p;
-    std::thread ([&] { p = std::make_unique<Audio::Plugin::Processor<StateWithDefault>>(); }).join();
+    std::unique_ptr<Audio::Plugin::Processor<StateWithAnnouncedDefault>> p;
+    std::thread ([&] { p = std::make_unique<Audio::Plugin::Processor<StateWithAnnouncedDefault>>(); }).join();
     ASSERT_EQ (p->getParameters()[gain]->getValue(), 0.75f);
     HostProbe host (*p);
 

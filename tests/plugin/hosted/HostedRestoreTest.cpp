@@ -12,7 +12,7 @@ using Kelo::Test::HostedPlugin;
 using Kelo::Test::PluginFormat;
 
 // 120 bpm at 48 kHz: a beat is 24000 samples.
-constexpr juce::int64 beat = 24000;
+constexpr juce::int64 samplesPerBeat = 24000;
 
 class HostedRestore : public testing::TestWithParam<PluginFormat>
 {
@@ -53,7 +53,7 @@ TEST_P (HostedRestore, APlayerFileWithANoteAbove127InTheProjectPlaysNothing)
             return Kelo::Test::savedProductState (hosted)["MidiPlayer"]["Resource"].value ("data", "") == data;
         }));
 
-        const auto out = hosted.play ({}, 4 * beat);
+        const auto out = hosted.play ({}, 4 * samplesPerBeat);
         EXPECT_EQ (! Kelo::Test::noteOns (out).empty(), c.plays);
         for (const auto& e : out)
             EXPECT_TRUE (! e.message.isNoteOnOrOff() || e.message.getRawData()[1] <= 127) << e.message.getDescription();

@@ -17,7 +17,7 @@ using Kelo::Audio::Plugins::OrvexArp::State;
 
 namespace
 {
-constexpr int blockSize = 512;
+constexpr int arpBlockSize = 512;
 
 juce::MidiBuffer keys (int block)
 {
@@ -25,7 +25,7 @@ juce::MidiBuffer keys (int block)
     for (int i = 0; i < 6; ++i)
     {
         const int note = 40 + (block * 7 + i * 5) % 60;
-        const int pos = (i * 83 + block * 17) % blockSize;
+        const int pos = (i * 83 + block * 17) % arpBlockSize;
         if ((block + i) % 3 == 0)
             b.addEvent (juce::MidiMessage::noteOff (1 + i % 16, note), pos);
         else
@@ -70,12 +70,12 @@ TEST (EngineAllocations, TheArpeggiatorAllocatesNothingWhileModesAndSourcesChang
 
     Sequencer::SlotPublisher publisher (live.live.slots, live.live.broadcaster);
     PatternSwitching switching;
-    switching.prepare (48000.0, blockSize);
+    switching.prepare (48000.0, arpBlockSize);
     Arpeggiator arp (state, switching);
-    arp.prepare (48000.0, blockSize);
+    arp.prepare (48000.0, arpBlockSize);
 
     Audio::BlockTransport transport;
-    transport.prepare (48000.0, blockSize);
+    transport.prepare (48000.0, arpBlockSize);
     auto& control = live.live.transport;
     control.playing.store (true);
 
@@ -98,13 +98,13 @@ TEST (EngineAllocations, TheArpeggiatorAllocatesNothingWhileModesAndSourcesChang
             state.midiPlayer.active.store (block % 90 > 60);
 
             const auto& slots = publisher.read();
-            control.runBlock (transport, nullptr, false, blockSize);
+            control.runBlock (transport, nullptr, false, arpBlockSize);
             Midi::copyInto (inputs[(size_t) block], arp.remaining);
             arp.blockOutput.clear();
 
             // Cut the block in two as a keyswitch would.
             arp.processArpRange (0, 200, transport, slots);
-            arp.processArpRange (200, blockSize, transport, slots);
+            arp.processArpRange (200, arpBlockSize, transport, slots);
         }
 
         allocations = scope.allocations();

@@ -40,11 +40,13 @@ protected:
         fingers = 0;
         LongPress::Manager::mouseUp (TK::makeMouseEvent (control, pressAt));
     }
-    /** Lets the clock reach ms after the press and the poll run. */
+    /** Lets the clock reach ms after the press, then makes the poll the running timer would
+        make: at once, so a slow machine cannot skip it. */
     void holdFor (juce::int64 ms)
     {
         now = 1000 + ms;
-        TK::runMessageLoopFor (3 * LongPress::Manager::pollIntervalMs);
+        if (manager.isPending())
+            manager.timer->callback();
     }
 
     juce::Component control;
@@ -60,6 +62,8 @@ protected:
 TEST_F (LongPressTest, FiresOnceAfterHalfASecondOfHolding)
 {
     down();
+    ASSERT_TRUE (manager.isPending());
+    EXPECT_EQ (manager.timer->getTimerInterval(), LongPress::Manager::pollIntervalMs);
     holdFor (490);
     EXPECT_EQ (fired, 0);
     holdFor (500);

@@ -7,6 +7,7 @@
 #include "core/files/Files.h"
 #include "frame/undo/Undo.h"
 #include "tests/support/MessageLoop.h"
+#include "tests/support/Printers.h"
 #include "ui/toolkit/popups/Popups.h"
 #include "ui/toolkit/scheme/AssetScheme.h"
 #include "ui/toolkit/tooltips/ValueToolTips.h"

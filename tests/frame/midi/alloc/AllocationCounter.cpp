@@ -1,12 +1,50 @@
 // Replaces the global allocation functions of this test binary. Everything is forwarded to
 // glibc's own allocator; calls are only counted on a thread that armed a Scope.
+//
+// The address and thread sanitizers bring allocators of their own: memory from glibc's then
+// reaches the sanitizer's free (a crash as soon as the tests are listed), and under the thread
+// sanitizer a second malloc does not link. There the binary keeps the ordinary functions and
+// every one of its tests skips itself.
 #include "tests/frame/midi/alloc/AllocationCounter.h"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+ #define ORVEX_SANITIZER_ALLOCATOR 1
+#elif defined(__has_feature)
+ #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+  #define ORVEX_SANITIZER_ALLOCATOR 1
+ #endif
+#endif
 
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+
+#if ORVEX_SANITIZER_ALLOCATOR
+
+ #include <gtest/gtest.h>
+
+namespace
+{
+/** Skips every test of the binary: under the sanitizer no allocation could be seen. */
+struct SkipUnderSanitizer : testing::Environment
+{
+    void SetUp() override { GTEST_SKIP() << "allocations are not counted under the address or thread sanitizer"; }
+};
+
+[[maybe_unused]] auto* const skipUnderSanitizer = testing::AddGlobalTestEnvironment (new SkipUnderSanitizer);
+} // namespace
+
+namespace Kelo::Test::Allocations
+{
+Scope::Scope() = default;
+Scope::~Scope() = default;
+int64_t Scope::allocations() const { return 0; }
+int64_t Scope::deallocations() const { return 0; }
+} // namespace Kelo::Test::Allocations
+
+#else
 
 extern "C"
 {
@@ -164,3 +202,4 @@ void operator delete (void* p, size_t, std::align_val_t) noexcept { release (p);
 void operator delete[] (void* p, size_t, std::align_val_t) noexcept { release (p); }
 void operator delete (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
 void operator delete[] (void* p, std::align_val_t, const std::nothrow_t&) noexcept { release (p); }
+#endif

@@ -4,10 +4,6 @@
 #include "tests/ui/editor/arp/ArpTestSupport.h"
 #include "tests/ui/editor/pianoroll/EditorTestSupport.h"
 
-#include "ui/editor/arp/ArpParamModule.h"
-
-#include <memory>
-
 using namespace Kelo;
 using namespace Kelo::GUI::Plugins::OrvexArp;
 using Kelo::Test::saveSnapshot;
@@ -15,15 +11,9 @@ using Kelo::Test::tick;
 
 namespace
 {
-struct SnapshotFixture : Kelo::Test::ArpFixture
+struct SnapshotFixture : Kelo::Test::ArpModuleFixture
 {
-    SnapshotFixture()
-    {
-        module = std::make_unique<Modules::ArpParamModule> (state);
-        host.addAndMakeVisible (*module);
-        module->setBounds (15, 225, 470, 750);
-        host.setVisible (true);
-    }
+    SnapshotFixture() { host.setVisible (true); }
 
     juce::Image snap (juce::Component& c)
     {
@@ -52,8 +42,6 @@ struct SnapshotFixture : Kelo::Test::ArpFixture
         auto& area = module->playerArea;
         return area.screen.getBoundsInParent().translated (area.getX(), area.getY()).reduced (4);
     }
-
-    std::unique_ptr<Modules::ArpParamModule> module;
 };
 } // namespace
 

@@ -2,10 +2,7 @@
 // that follows the input, the pads' ends and the octave range that keeps its order.
 #include "tests/ui/editor/arp/ArpTestSupport.h"
 
-#include "ui/editor/arp/ArpParamModule.h"
-
 #include <functional>
-#include <memory>
 
 using namespace Kelo;
 using namespace Kelo::GUI::Plugins::OrvexArp;
@@ -14,16 +11,8 @@ using Kelo::Test::tick;
 
 namespace
 {
-struct ModuleFixture : Kelo::Test::ArpFixture
+struct ModuleFixture : Kelo::Test::ArpModuleFixture
 {
-    ModuleFixture()
-    {
-        module = std::make_unique<Modules::ArpParamModule> (state);
-        host.addAndMakeVisible (*module);
-        // "ArpParamModule" of the 1000 x 1000 plug-in.
-        module->setBounds (15, 225, 470, 750);
-    }
-
     PadSelector* transposePad() { return dynamic_cast<PadSelector*> (module->transpose.selectorSlot.comp.get()); }
     juce::String transposeCaption()
     {
@@ -44,8 +33,6 @@ struct ModuleFixture : Kelo::Test::ArpFixture
     juce::AudioParameterChoice& key() { return state.params.key.get(); }
     juce::AudioParameterInt& transpose() { return state.params.transpose.get(); }
     juce::AudioParameterInt& octave() { return state.params.octave.get(); }
-
-    std::unique_ptr<Modules::ArpParamModule> module;
 };
 } // namespace
 
@@ -264,10 +251,13 @@ TEST_F (ModuleFixture, EveryControlSitsWhereItsLayoutEntryPutsIt)
 
 TEST_F (ModuleFixture, DestroyingTheModuleStopsItsPollsBeforeItsChildrenGo)
 {
+    EXPECT_GT (Kelo::Test::sharedPolls(), pollsWithoutModule);
     module.reset();
-    // A change after the module went must reach no callback of it.
+    EXPECT_EQ (Kelo::Test::sharedPolls(), pollsWithoutModule);
+
+    // A change after the module went reaches no callback of it, and leaves no poll behind.
     state.midiPlayer.active = true;
     state.midiPlayer.chooseLibraryFile ("Basics - 2Chord - Bridge.mid");
     tick();
-    SUCCEED();
+    EXPECT_EQ (Kelo::Test::sharedPolls(), pollsWithoutModule);
 }

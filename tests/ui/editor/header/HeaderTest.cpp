@@ -8,15 +8,6 @@
 
 #include <vector>
 
-namespace juce
-{
-// Failure messages list the undo steps by name.
-inline void PrintTo (const StringArray& a, std::ostream* os)
-{
-    *os << "{" << a.joinIntoString (", ").toStdString() << "}";
-}
-} // namespace juce
-
 using namespace Kelo;
 using namespace Kelo::Test;
 using Kelo::GUI::Plugins::OrvexArp::Modules::ArpHeader;

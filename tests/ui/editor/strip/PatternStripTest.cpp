@@ -9,15 +9,6 @@
 #include <tuple>
 #include <vector>
 
-namespace juce
-{
-// Failure messages list the undo steps by name.
-inline void PrintTo (const StringArray& a, std::ostream* os)
-{
-    *os << "{" << a.joinIntoString (", ").toStdString() << "}";
-}
-} // namespace juce
-
 using namespace Kelo;
 using namespace Kelo::Test;
 using Kelo::GUI::Plugins::OrvexArp::Modules::PatternPreview;

@@ -183,8 +183,8 @@ TEST_F (LengthModuleTest, TimeSignaturePadsRerenderButStoreNoUndoStep)
     EXPECT_DOUBLE_EQ (pattern.sequencer.getLength(), 1.5);
     EXPECT_EQ (undoSteps(), historyBefore);
 
-    // The pads show the pattern's values.
-    runMessageLoopFor (30);
+    // The pads show the pattern's values from their next poll.
+    pollListenersNow();
     EXPECT_EQ (length().numeratorPad.slider.label.displayText, "3");
     EXPECT_EQ (length().denominatorPad.slider.label.displayText, "8");
 }
@@ -292,7 +292,7 @@ TEST_F (LengthModuleTest, APatternWithoutBarsShowsFourAndIgnoresTheBarPads)
     length().denominator.setFromText ("16");
 
     EXPECT_TRUE (pattern.time.bars.empty());
-    runMessageLoopFor (30);
+    pollListenersNow();
     EXPECT_EQ (length().numeratorPad.slider.label.displayText, "4");
     EXPECT_EQ (length().denominatorPad.slider.label.displayText, "4");
 }

@@ -12,8 +12,8 @@ using Kelo::Test::Mouse;
 
 namespace
 {
-constexpr juce::Point<float> inside { 10.0f, 10.0f };
-constexpr juce::Point<float> outside { 80.0f, 10.0f };
+constexpr juce::Point<float> onToggle { 10.0f, 10.0f };
+constexpr juce::Point<float> besideToggle { 80.0f, 10.0f };
 
 /** A parameter that reports itself a host parameter and runs a hook after every write: stands
     in for a switch whose change rebuilds the panel holding it. */
@@ -79,8 +79,8 @@ TEST_F (HostToggle, EveryWayOfClickingIsOneGestureAndOneNamedStep)
         }
         else
         {
-            mouse.down (inside, c.button);
-            mouse.up (inside, c.button);
+            mouse.down (onToggle, c.button);
+            mouse.up (onToggle, c.button);
         }
 
         expected = ! expected;
@@ -98,18 +98,18 @@ TEST_F (HostToggle, EveryWayOfClickingIsOneGestureAndOneNamedStep)
 
 TEST_F (HostToggle, APressDraggedOutChangesNothingAndLeavesNoMarkBehind)
 {
-    mouse.down (inside);
+    mouse.down (onToggle);
     EXPECT_EQ (editor.host.begins, 1);
-    mouse.drag (outside);
-    mouse.up (outside);
+    mouse.drag (besideToggle);
+    mouse.up (besideToggle);
 
     EXPECT_FALSE (editor.power->get());
     EXPECT_EQ (editor.host.ends, 1);
     EXPECT_EQ (editor.history().size(), 1);
 
     // The history is not left half-open: the next click is a step of its own.
-    mouse.down (inside);
-    mouse.up (inside);
+    mouse.down (onToggle);
+    mouse.up (onToggle);
     EXPECT_EQ (editor.history(), juce::StringArray ({ "Init", "Power" }));
 }
 
@@ -131,8 +131,8 @@ TEST (ParamToggle, EditorOnlyValuesToggleWithoutGestureOrStep)
     toggle.setBounds (0, 0, 50, 50);
     Mouse mouse (toggle);
 
-    mouse.down (inside);
-    mouse.up (inside);
+    mouse.down (onToggle);
+    mouse.up (onToggle);
 
     EXPECT_TRUE (flag);
     EXPECT_TRUE (toggle.getValue());
@@ -147,7 +147,7 @@ TEST (ParamToggle, DestroyedMidPressItClosesItsGestureAndTheHistoryKeepsWorking)
     editor.addAndMakeVisible (*doomed);
     doomed->setBounds (0, 0, 50, 50);
 
-    Mouse (doomed->toggle).down (inside);
+    Mouse (doomed->toggle).down (onToggle);
     doomed.reset(); // the editor closed or rebuilt during the press
 
     EXPECT_EQ (editor.host.begins, 1);
@@ -157,8 +157,8 @@ TEST (ParamToggle, DestroyedMidPressItClosesItsGestureAndTheHistoryKeepsWorking)
     editor.addAndMakeVisible (next);
     next.setBounds (0, 0, 50, 50);
     Mouse mouse (next.toggle);
-    mouse.down (inside);
-    mouse.up (inside);
+    mouse.down (onToggle);
+    mouse.up (onToggle);
     EXPECT_EQ (editor.history(), juce::StringArray ({ "Init", "Power" }));
 }
 
@@ -177,8 +177,8 @@ TEST (ParamToggle, AClickThatRebuildsItsPanelStillRecordsOneStep)
     target->afterSet = [&] { panel->deleteAllChildren(); };
 
     Mouse mouse (toggle->toggle);
-    mouse.down (inside);
-    mouse.up (inside);
+    mouse.down (onToggle);
+    mouse.up (onToggle);
 
     EXPECT_EQ (panel->getNumChildComponents(), 0);
     EXPECT_EQ (target->value, 1.0f);
