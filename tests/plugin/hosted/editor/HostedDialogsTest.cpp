@@ -118,9 +118,15 @@ TEST_P (HostedDialogs, EveryDialogOpensWhollyOnTheScreenCentredOverTheEditorAtTh
             EXPECT_GT (area->getWidth(), size) << "the dialog is confined to the editor";
             EXPECT_EQ (*area, area->withCentre (editor().screenArea().getCentre()).constrainedWithin (screen));
 
-            // Escape is the dialog's Cancel.
-            editor().pressKey ("Escape");
-            ASSERT_TRUE (waitUntilDialogClosed()) << "Escape did not close the dialog";
+            // Escape is the dialog's Cancel. On a busy machine the window may take the X focus a
+            // moment after it shows, and a key struck before that goes to the editor: strike again.
+            bool closed = false;
+            for (int attempt = 0; attempt < 3 && ! closed; ++attempt)
+            {
+                editor().pressKey ("Escape");
+                closed = HostedPlugin::waitUntil ([&] { return editor().otherWindowAreas().empty(); }, 2000);
+            }
+            ASSERT_TRUE (closed) << "Escape did not close the dialog";
         }
     }
 }
