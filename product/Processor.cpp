@@ -110,6 +110,7 @@ Processor::Processor()
 
 Processor::~Processor()
 {
+    stopHostAnnouncements();
     cancelPendingRestore();
 }
 

@@ -35,14 +35,17 @@ void clearListener (Listener*& entry)
 
 Listener::~Listener()
 {
+    // Leave the broadcaster first: its lock waits out a notify running on another thread (a
+    // host may delete a plug-in off the message thread), so nothing touches this listener
+    // after. Detach runs from a local copy, as it resets this listener's own detach member.
+    CallbackFunc d;
+    d.func.swap (detach.func);
+    d();
+
     if (destroyedWhileRunning != nullptr)
         *destroyedWhileRunning = true;
 
     callback = CallbackFunc (doNothing);
-    // Run detach from a local copy: it resets this listener's own detach member.
-    CallbackFunc d;
-    d.func.swap (detach.func);
-    d();
 }
 
 Broadcaster::~Broadcaster()

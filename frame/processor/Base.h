@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "core/Ownership.h"
 #include "core/events/Broadcaster.h"
 #include "core/events/SharedTimer.h"
@@ -48,12 +50,22 @@ public:
 
         // Registered last, when the parameter list no longer changes: the ticks read it on the
         // message thread while the host may still be building the plug-in on its own thread.
-        hostAnnouncer.callback = CallbackFunc ([this] { announceParameterChanges(); });
-        Events::SharedTimer::get().broadcaster.add (hostAnnouncer);
+        hostAnnouncer.emplace();
+        hostAnnouncer->callback = CallbackFunc ([this] { announceParameterChanges(); });
+        Events::SharedTimer::get().broadcaster.add (*hostAnnouncer);
     }
 
     /** The listener goes before the state (member order), the state before the processor. */
-    ~Base() override { cancelPendingRestore(); }
+    ~Base() override
+    {
+        stopHostAnnouncements();
+        cancelPendingRestore();
+    }
+
+    /** Leaves the shared timer, waiting out a tick that is telling the host about this
+        processor on the message thread; a host may delete the plug-in on another thread.
+        Every destructor of the chain calls it first, before anything the tick reads goes. */
+    void stopHostAnnouncements() { hostAnnouncer.reset(); }
 
     StateType& getTypedState() const noexcept { return *typedState; }
 
@@ -81,7 +93,7 @@ private:
     /** Every tick of the shared timer (message thread), values changed inside the plug-in
         reach the host: a learnt controller moves its parameter on the audio thread, where the
         host must not be called. Destroyed first, before the state it reads. */
-    Events::Listener hostAnnouncer;
+    std::optional<Events::Listener> hostAnnouncer;
 };
 
 } // namespace Kelo::Audio::Plugin

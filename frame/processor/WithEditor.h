@@ -16,9 +16,14 @@ class WithEditor : public ProcessorType
 public:
     using ProcessorType::ProcessorType;
 
-    /** First of all: a restore waiting for the message thread must not reach the product's
-        members while they are destroyed. */
-    ~WithEditor() override { this->cancelPendingRestore(); }
+    /** First of all: neither a restore waiting for the message thread nor the shared timer's
+        tick that tells the host about changed values may reach the product's members while
+        they are destroyed. */
+    ~WithEditor() override
+    {
+        this->stopHostAnnouncements();
+        this->cancelPendingRestore();
+    }
 
     juce::AudioProcessorEditor* createEditor() override
     {
