@@ -70,6 +70,8 @@ void HostedTypedEntry::typeIntoTheTempoField()
     {
         SCOPED_TRACE (c.name);
         editor().doubleClick (tempoField());
+        // As a user's hands do: the entry opens on a later turn of the plug-in's message loop.
+        editor().settle();
         editor().typeText (c.typed);
         c.finish (editor(), elsewhere());
         EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return tempo() == c.expected; })) << "the tempo is " << tempo();
@@ -87,6 +89,7 @@ void HostedTypedEntry::typeIntoTheStepsPad()
     ASSERT_NE (steps(), 12);
 
     editor().doubleClick (stepsPad());
+    editor().settle();
     editor().typeText ("12");
     ASSERT_TRUE (editor().saveScreenshot (artefact (screenshotPrefix + "steps-typing")));
     editor().pressKey ("Return");
