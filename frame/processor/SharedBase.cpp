@@ -109,7 +109,8 @@ nlohmann::json SharedBase::flatParamsToJson (const juce::Array<juce::AudioProces
     return flat;
 }
 
-void SharedBase::applyFlatParams (const nlohmann::json& flat)
+template <typename Use>
+void SharedBase::forEachFlatValue (const nlohmann::json& flat, Use&& use)
 {
     for (auto* p : getParameters())
     {
@@ -132,8 +133,20 @@ void SharedBase::applyFlatParams (const nlohmann::json& flat)
         // Normalised values only: anything else would reach the audio thread as an index or
         // a gain out of range.
         if (std::isfinite (value))
-            p->setValue ((float) juce::jlimit (0.0, 1.0, value));
+            use (*p, (float) juce::jlimit (0.0, 1.0, value));
     }
+}
+
+void SharedBase::applyFlatParams (const nlohmann::json& flat)
+{
+    forEachFlatValue (flat, [] (juce::AudioProcessorParameter& p, float value) { p.setValue (value); });
+}
+
+bool SharedBase::takesFlatParams (const nlohmann::json& flat)
+{
+    bool any = false;
+    forEachFlatValue (flat, [&any] (juce::AudioProcessorParameter&, float) { any = true; });
+    return any;
 }
 
 void SharedBase::remember (std::shared_ptr<const nlohmann::json> json)
@@ -248,18 +261,26 @@ void SharedBase::setStateInformation (const void* data, int sizeInBytes)
             return;
 
         auto restored = std::make_shared<const nlohmann::json> (std::move (json));
+        const auto* flat = findFlatParams (*restored);
+        const bool readsTree = state->readsTree (*restored);
+
+        // Nothing of it would be taken (another product's JSON, say): it must not cancel a
+        // restore that still waits, or that restore's tree would never be read.
+        if (! readsTree && (flat == nullptr || ! takesFlatParams (*flat)))
+            return;
+
         auto& tasks = PresetTask::get();
 
         // An older restore's tree load is superseded; one running on the message thread is
         // waited for, so it cannot put its own flat values back over these.
         tasks.cancel (this);
 
-        if (const auto* flat = findFlatParams (*restored))
+        if (flat != nullptr)
             applyFlatParams (*flat);
 
         // Until its tree is read, the restore is what a save falls back to, but only when the
         // state will read it: a refused tree leaves the state as it is.
-        setWaitingRestore (state->readsTree (*restored) ? restored : nullptr);
+        setWaitingRestore (readsTree ? restored : nullptr);
         tasks.post (this, CallbackFunc ([this, restored] { loadTree (*restored); }));
     }
     catch (const std::exception&)

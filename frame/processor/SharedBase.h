@@ -35,7 +35,9 @@ nlohmann::json readJsonFromBinary (const void* data, size_t size);
     and leaves the tree load to the message thread (PresetTask); when the tree load ends, the
     exact flat values are applied again, since the tree holds parameters only as display
     texts. A save while a tree load still waits runs the load first. A refused blob changes
-    nothing, not even a restore that is still waiting. */
+    nothing, not even a restore that is still waiting: one the envelope refuses, and one whose
+    tree the state refuses that carries no flat value either (a blob of an older version still
+    has its flat values taken, and supersedes a waiting restore as any restore does). */
 class SharedBase : public ProcessorBase
 {
 public:
@@ -83,6 +85,11 @@ protected:
 private:
     /** Any thread: sets each hosted parameter found in flat, clamped to 0..1. */
     void applyFlatParams (const nlohmann::json& flat);
+    /** Any thread: whether applyFlatParams would set any parameter. */
+    bool takesFlatParams (const nlohmann::json& flat);
+    /** Calls use (parameter, value) for each hosted parameter with a usable value in flat. */
+    template <typename Use>
+    void forEachFlatValue (const nlohmann::json& flat, Use&& use);
     /** Message thread: the tree load of a restore. */
     void loadTree (const nlohmann::json& json);
     /** Message thread: builds the envelope; false when it could not. */

@@ -1,6 +1,7 @@
 // The product's state through the host-state envelope: a tree the state refuses never becomes the
-// state a later save falls back to, a refused tree still refreshes the host, and a library file
-// restored over a user's file plays.
+// state a later save falls back to, a refused tree still refreshes the host, a blob of which
+// nothing is taken leaves a waiting restore to load, and a library file restored over a user's
+// file plays.
 #include "product/State.h"
 
 #include "core/files/Files.h"
@@ -114,6 +115,52 @@ TEST (ProductHostRestore, ARefusedTreeStillRefreshesTheHostWithTheFlatValuesInFo
         EXPECT_TRUE (reportsEverything (host.lastRefresh));
         EXPECT_EQ (seen, 0.75f);
         EXPECT_TRUE (p.getTypedState().toJson ({ 1, 2 }) == before) << "a refused tree changed the state";
+    }
+}
+
+TEST (ProductHostRestore, ABlobOfWhichNothingIsTakenLeavesTheRestoreThatWaitsToLoad)
+{
+    // Project A, restored by the host while its message thread is busy.
+    ProductProcessor a;
+    editPatterns (a.getTypedState());
+    a.getParameters()[0]->setValue (0.75f);
+    const auto blobA = save (a);
+    const auto stateA = a.getTypedState().toJson ({ 1, 2 });
+
+    // Blobs in a valid envelope whose tree the state refuses and which carry no value the
+    // restore would take.
+    const Refused nothingTaken[] = {
+        { "another product's JSON", { { "x", 1 } } },
+        { "an empty FlatParams object", { { "x", 1 }, { "FlatParams", nlohmann::json::object() } } },
+        { "flat values of no parameter", { { "x", 1 }, { "FlatParams", { { "NoSuchParameter", 0.5 } } } } },
+        { "flat values that are no numbers", { { "x", 1 }, { "FlatParams", { { "Transpose", "0.5" } } } } },
+        { "another product's state", { { "version", "1.0.3" }, { "product", "Orvex-arp Sounds" } } },
+        { "a version older than the gate takes, without flat values", { { "version", "0.5.2" }, { "product", "Orvex-arp" } } },
+    };
+
+    for (const auto& c : nothingTaken)
+    {
+        SCOPED_TRACE (c.name);
+        ProductProcessor p;
+        p.setSaveTimeout (30);
+
+        std::vector<uint8_t> savedMeanwhile;
+        onOtherThreadWhileBlocked ([&] {
+            restore (p, blobA);
+            restore (p, envelopeOf (c.json));
+            savedMeanwhile = save (p);
+        });
+
+        EXPECT_TRUE (pending (&p)) << "the waiting restore was cancelled";
+        EXPECT_TRUE (read (savedMeanwhile).value ("Patterns", nlohmann::json()) == stateA["Patterns"])
+            << "a save while A waits falls back to something else than A";
+
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return ! pending (&p); }));
+        EXPECT_TRUE (p.getTypedState().toJson ({ 1, 2 }) == stateA) << "A's tree was never loaded";
+        EXPECT_EQ (p.getParameters()[0]->getValue(), 0.75f);
+
+        const auto savedAfter = read (save (p));
+        EXPECT_TRUE (savedAfter == read (blobA)) << "a save after the restore differs from A's";
     }
 }
 
