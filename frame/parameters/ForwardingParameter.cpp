@@ -3,13 +3,15 @@
 #include "core/threads/Threads.h"
 #include "frame/processor/ProcessorBase.h"
 
+#include <cstring>
+
 namespace Kelo::Audio
 {
 ForwardingParameter::ForwardingParameter (const juce::ParameterID& id, ParamHolderBase& holder)
     : juce::HostedAudioProcessorParameter (id.getVersionHint()),
       paramID (id.getParamID()),
       inner (holder.getParameter()),
-      hostValue (inner != nullptr ? inner->getValue() : 0.0f)
+      hostKnown (HostKnown::pack (0, inner != nullptr ? inner->getValue() : 0.0f))
 {
     jassert (inner != nullptr);
 
@@ -31,10 +33,46 @@ float ForwardingParameter::getValue() const { return inner->getValue(); }
 
 void ForwardingParameter::setValue (float newValue)
 {
-    // Written after the value: announceChange reads hostValue first, so it never takes an
-    // older inner value for a change the plug-in made.
+    beginHostWrite();
     inner->setValue (newValue);
-    hostValue.store (inner->getValue());
+    endHostWrite();
+}
+
+uint64_t ForwardingParameter::HostKnown::pack (uint32_t writesBegun, float value) noexcept
+{
+    uint32_t bits = 0;
+    static_assert (sizeof (bits) == sizeof (value));
+    std::memcpy (&bits, &value, sizeof (bits));
+    return ((uint64_t) writesBegun << 32) | bits;
+}
+
+float ForwardingParameter::HostKnown::value (uint64_t word) noexcept
+{
+    const auto bits = (uint32_t) (word & 0xffffffffu);
+    float value = 0.0f;
+    std::memcpy (&value, &bits, sizeof (value));
+    return value;
+}
+
+void ForwardingParameter::beginHostWrite() noexcept
+{
+    hostKnown.fetch_add ((uint64_t) 1 << 32);
+}
+
+void ForwardingParameter::endHostWrite() noexcept
+{
+    // The inner value as it is after this write: with two host threads writing at once, the
+    // one whose swap lands last read the inner value after both had set it.
+    takeInnerValueAsKnown();
+    hostWritesDone.fetch_add (1);
+}
+
+void ForwardingParameter::takeInnerValueAsKnown() noexcept
+{
+    auto word = hostKnown.load();
+    while (! hostKnown.compare_exchange_weak (word, HostKnown::pack (HostKnown::writesBegun (word), inner->getValue())))
+    {
+    }
 }
 
 float ForwardingParameter::getDefaultValue() const { return inner->getDefaultValue(); }
@@ -68,25 +106,37 @@ void ForwardingParameter::parameterValueChanged (int, float newValue)
     if (! Threads::isMessageThread())
         return;
 
-    hostValue.store (newValue);
+    auto word = hostKnown.load();
+    while (! hostKnown.compare_exchange_weak (word, HostKnown::pack (HostKnown::writesBegun (word), newValue)))
+    {
+    }
     sendValueChangedMessageToListeners (newValue);
 }
 
 bool ForwardingParameter::announceChange()
 {
-    const auto known = hostValue.load();
-    const auto now = inner->getValue();
-    if (now == known)
+    // Done first, begun second: when the two agree, every host write begun by then had ended,
+    // its value in the word, before the word was read.
+    const auto done = hostWritesDone.load();
+    auto word = hostKnown.load();
+    if (HostKnown::writesBegun (word) != done)
         return false;
 
-    hostValue.store (now);
+    const auto now = inner->getValue();
+    if (now == HostKnown::value (word))
+        return false;
+
+    // Fails when a host write began since the word was read: the value read may be the host's.
+    if (! hostKnown.compare_exchange_strong (word, HostKnown::pack (HostKnown::writesBegun (word), now)))
+        return false;
+
     sendValueChangedMessageToListeners (now);
     return true;
 }
 
 void ForwardingParameter::markValueKnown()
 {
-    hostValue.store (inner->getValue());
+    takeInnerValueAsKnown();
 }
 
 void ForwardingParameter::parameterGestureChanged (int, bool gestureIsStarting)

@@ -5,6 +5,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 
 namespace Kelo::Audio
@@ -18,9 +19,10 @@ class ProcessorBase;
     The host learns of every value the inner parameter takes inside the plug-in: a change a
     control notifies on the message thread goes out at once; any other (a load that sets
     values quietly, a learnt controller on the audio thread) goes out when the processor asks
-    announceChange on the message thread. hostValue is the value the host last had from this
-    parameter, set by the host itself or announced to it, so the host's own values are never
-    sent back.
+    announceChange on the message thread. The value the host last had from this parameter, set
+    by the host itself or announced to it, is kept beside the inner one, so the host's own
+    values are never sent back, however a host write and an announcement interleave (see
+    HostKnown).
 
     The inner parameter must outlive every call made on this object. When the plug-in is
     torn down the state, and with it the inner parameters, may go before the host's
@@ -71,11 +73,31 @@ private:
     /** Gestures are passed on whatever thread they come from. */
     void parameterGestureChanged (int parameterIndex, bool gestureIsStarting) override;
 
+    /** What the host knows, with a count of the host writes begun, in one atomic word. A host
+        write (any thread, often the audio thread) counts itself in here first, then sets the
+        inner value, then puts the inner value in here and counts itself in `hostWritesDone`.
+        An announcement (message thread) runs only while every counted write is done, and takes
+        the inner value as known only if the word has not moved since it looked: a host write
+        under way, or begun meanwhile, makes it wait for the next tick instead of taking the
+        host's own value for a change made inside the plug-in. Compare-and-swap loops only: no
+        lock, no allocation. */
+    struct HostKnown
+    {
+        static uint64_t pack (uint32_t writesBegun, float value) noexcept;
+        static uint32_t writesBegun (uint64_t word) noexcept { return (uint32_t) (word >> 32); }
+        static float value (uint64_t word) noexcept;
+    };
+
+    /** Any thread: the host's own write of a value. */
+    void beginHostWrite() noexcept;
+    void endHostWrite() noexcept;
+    /** Any thread: makes the known value the inner one, keeping the count. */
+    void takeInnerValueAsKnown() noexcept;
+
     juce::String paramID;
     juce::AudioProcessorParameter* inner;
-    /** Written by the host's setValue on any thread and by the message thread; read by the
-        message thread. */
-    std::atomic<float> hostValue;
+    std::atomic<uint64_t> hostKnown { 0 };
+    std::atomic<uint32_t> hostWritesDone { 0 };
     std::unique_ptr<ProcessorBase> privateProcessor;
 };
 
