@@ -19,6 +19,12 @@ WarningSink& currentSink()
     static WarningSink sink;
     return sink;
 }
+
+DecodeLauncher& currentLauncher()
+{
+    static DecodeLauncher launcher;
+    return launcher;
+}
 } // namespace
 
 void showWarning (const juce::String& message)
@@ -46,6 +52,16 @@ ScopedWarningSink::~ScopedWarningSink()
 {
     currentSink() = std::move (previous);
 }
+
+ScopedDecodeLauncher::ScopedDecodeLauncher (DecodeLauncher launcher) : previous (std::move (currentLauncher()))
+{
+    currentLauncher() = std::move (launcher);
+}
+
+ScopedDecodeLauncher::~ScopedDecodeLauncher()
+{
+    currentLauncher() = std::move (previous);
+}
 } // namespace Helpers
 
 namespace
@@ -68,7 +84,17 @@ public:
         {
             auto result = std::move (started->second);
             pending.erase (started);
-            slot = result.get();
+
+            // A decode that failed on its thread (out of memory) is tried again below: its
+            // exception must not leave a component's constructor, or the host's createEditor.
+            try
+            {
+                if (result.valid())
+                    slot = result.get();
+            }
+            catch (const std::exception&)
+            {
+            }
         }
 
         if (! slot.isValid())
@@ -86,8 +112,20 @@ public:
         if (const auto found = images.find (key); found != images.end() && found->second.isValid())
             return;
 
-        pending[key] = std::async (std::launch::async,
-                                   [data = info.data, size = info.size] { return juce::ImageFileFormat::loadFrom (data, (size_t) size); });
+        std::function<juce::Image()> decode = [data = info.data, size = info.size] {
+            return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+        };
+
+        // No thread to be had (std::system_error) or no memory: the component decodes it.
+        try
+        {
+            auto& launch = Helpers::currentLauncher();
+            pending[key] = launch ? launch (std::move (decode)) : std::async (std::launch::async, std::move (decode));
+        }
+        catch (const std::exception&)
+        {
+            pending.erase (key);
+        }
     }
 
     /** Null for bytes that hold no drawing. A drawing is only ever drawn, never changed or

@@ -6,6 +6,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <future>
 #include <initializer_list>
 #include <memory>
 
@@ -36,14 +37,34 @@ public:
 private:
     WarningSink previous;
 };
+
+/** Starts a decode ahead on a thread of its own and returns its result to come; std::async by
+    default. It may throw (no thread to be had), and the result may hold the decode's exception
+    (no memory): the picture is then decoded on the message thread when its component is made. */
+using DecodeLauncher = std::function<std::future<juce::Image> (std::function<juce::Image()> decode)>;
+
+/** Starts every decode ahead through launcher until the object dies (tests). Message thread. */
+class ScopedDecodeLauncher
+{
+public:
+    explicit ScopedDecodeLauncher (DecodeLauncher launcher);
+    ~ScopedDecodeLauncher();
+
+    ScopedDecodeLauncher (const ScopedDecodeLauncher&) = delete;
+    ScopedDecodeLauncher& operator= (const ScopedDecodeLauncher&) = delete;
+
+private:
+    DecodeLauncher previous;
+};
 } // namespace Helpers
 
 /** Starts decoding the named raster pictures on threads of their own, for components about to
     be made: an ImageComponent of the same file then takes that result (waiting for it if need
     be) instead of decoding the file itself, so large pictures decode side by side. Pictures
     already decoded, or not in the registry, are left alone; a missing one still warns when its
-    component is made. Name only pictures that are shown: each one stays decoded for the
-    process. Message thread. */
+    component is made. A decode that cannot start or fails on its thread is done again by its
+    component, on the message thread: nothing of it reaches the caller. Name only pictures that
+    are shown: each one stays decoded for the process. Message thread. */
 struct DecodeAhead
 {
     explicit DecodeAhead (std::initializer_list<const char*> names, const juce::String& group = "BinaryData");

@@ -1,8 +1,12 @@
-#include "ToolkitTestSupport.h"
+#include "tests/ui/toolkit/ToolkitTestSupport.h"
 
 #include "ui/toolkit/images/Images.h"
 
 #include <gtest/gtest.h>
+
+#include <future>
+#include <new>
+#include <system_error>
 
 using namespace Kelo;
 using namespace Kelo::GUI;
@@ -111,6 +115,50 @@ TEST_F (Images, PicturesDecodedAheadAreTheFilesPixelsAndMissingOnesWarnOnlyWithT
 
     ImageComponent missing ("Gone.png", testGroup);
     EXPECT_EQ (warnings, juce::StringArray ("Missing image Gone.png"));
+}
+
+TEST_F (Images, ADecodeAheadThatCannotStartOrFailsOnItsThreadIsDoneByTheComponent)
+{
+    struct Case
+    {
+        const char* picture;
+        const char* failure;
+        Helpers::DecodeLauncher launcher;
+    };
+    const Case cases[] = {
+        { "NoThread.png", "no thread can be started",
+          [] (std::function<juce::Image()>) -> std::future<juce::Image> {
+              throw std::system_error (std::make_error_code (std::errc::resource_unavailable_try_again));
+          } },
+        { "DecodeFails.png", "the decode thread runs out of memory",
+          [] (std::function<juce::Image()>) {
+              return std::async (std::launch::async, []() -> juce::Image { throw std::bad_alloc(); });
+          } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.failure);
+        int launches = 0;
+        Helpers::ScopedDecodeLauncher failing ([&] (std::function<juce::Image()> decode) {
+            ++launches;
+            return c.launcher (std::move (decode));
+        });
+
+        // As the editor's constructor, run from the host's createEditor, makes them.
+        std::unique_ptr<ImageComponent> image;
+        EXPECT_NO_THROW ({
+            DecodeAhead ahead ({ c.picture }, testGroup);
+            image = std::make_unique<ImageComponent> (c.picture, testGroup);
+        });
+        EXPECT_EQ (launches, 1) << "the picture was decoded before";
+        EXPECT_TRUE (warnings.isEmpty());
+        if (image == nullptr)
+            continue;
+
+        EXPECT_TRUE (image->image.isValid());
+        EXPECT_EQ (image->image.getBounds(), ImageComponent ("Dot.png", testGroup).image.getBounds());
+    }
 }
 
 // The drawing is a red 2:1 rectangle: centred (36) it keeps its shape in a square, stretched
