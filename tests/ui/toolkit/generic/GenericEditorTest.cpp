@@ -1,4 +1,4 @@
-#include "ToolkitTestSupport.h"
+#include "tests/ui/toolkit/ToolkitTestSupport.h"
 
 #include "frame/processor/ProcessorBase.h"
 #include "ui/toolkit/generic/Displays.h"
