@@ -119,8 +119,8 @@ enum Index
     lonelyIndex
 };
 
-/** Lets the shared timer poll the parameters. */
-void poll() { TK::runMessageLoopFor (40); }
+/** The shared timer's poll of the parameters, run now rather than waited for. */
+void poll() { TK::pollListenersNow(); }
 
 juce::MouseEvent mouse (juce::Component& c, float x, float y, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier, int clicks = 1)
 {
@@ -584,7 +584,7 @@ TEST_F (GenericEditorTest, ChangeReportPostedBeforeTheEditorClosesIsDropped)
     });
     host.join();
     closing.reset();
-    TK::runMessageLoopFor (30); // the posted call finds no cell and does nothing
+    ASSERT_TRUE (TK::dispatchPendingMessages()); // the posted call finds no cell and does nothing
     EXPECT_TRUE (TK::runMessageLoopUntil ([this] { return display<SwitchDisplay> (0) != nullptr; }));
 }
 
