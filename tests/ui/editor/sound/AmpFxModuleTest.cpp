@@ -1,4 +1,6 @@
 #include "tests/ui/editor/sound/SoundPagesTestSupport.h"
+#include "ui/editor/bottom/BottomModuleHolder.h"
+#include "ui/editor/bottom/SoundModule.h"
 
 using namespace Kelo;
 using namespace Kelo::Test;
@@ -301,4 +303,81 @@ TEST_F (SoundPageFixture, EachPanelDrawsItsBackgroundFirstAndItsControlsOverIt)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return before == nullptr && delay.getDelayTime() != nullptr; }));
     EXPECT_GT (delay.getIndexOfChildComponent (&delay.timeSlot), delay.getIndexOfChildComponent (&delay.back));
     EXPECT_EQ (delay.getDelayTime()->getParentComponent(), &delay.timeSlot);
+}
+
+namespace
+{
+/** The box of every pixel of the picture with any ink, in the picture's pixels. */
+juce::Rectangle<int> inkIn (const juce::Image& image)
+{
+    juce::Rectangle<int> box;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                box = box.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : box.getUnion ({ x, y, 1, 1 });
+    return box;
+}
+} // namespace
+
+TEST (AmpFxPage, TheDelayTimeReadoutShowsEveryValueWholeClearOfItsKnobAtEverySize)
+{
+    // Pictures are taken at 4 pixels for each of the editor's, so parts of a pixel count.
+    constexpr float scale = 4.0f;
+
+    for (const int side : { 250, 500, 1000 })
+    {
+        for (const int mode : { 0, 1 })
+        {
+            const auto what = juce::String (mode == 0 ? "sync" : "free") + " at " + juce::String (side);
+            SCOPED_TRACE (what);
+            // The editor's own page, where its sound section shows it.
+            SoundPage s ([&] (SoundPage& p) {
+                p.state.params.showSynth = false;
+                setMode (p.synth().delay, mode);
+            }, side);
+            auto* sound = dynamic_cast<Sound::SoundModule*> (s.editor().getMain()->bottom.soundSlot.comp.get());
+            ASSERT_NE (sound, nullptr);
+            auto* shown = dynamic_cast<AmpFxModule*> (sound->ampFxPage.comp.get());
+            ASSERT_NE (shown, nullptr);
+            auto& page = *shown;
+            auto* time = page.delay.getDelayTime();
+            ASSERT_NE (time, nullptr);
+            ASSERT_EQ (time->connector.getName(), mode == 0 ? "TimeSync" : "Time");
+            auto& value = time->value;
+            const auto area = time->getLocalBounds();
+
+            // What the knob covers, and the sync/free switch beside it, in the time control's pixels.
+            value.setVisible (false);
+            const auto knob = inkIn (time->createComponentSnapshot (area, true, scale)).toFloat() / scale;
+            value.setVisible (true);
+            ASSERT_FALSE (knob.isEmpty());
+            const auto modeSwitch = time->getLocalArea (&page.delay, page.delay.sync.getBoundsInParent().toFloat());
+
+            // Every note value of the list, or the seconds from 0.01 to 1.00.
+            juce::StringArray texts;
+            for (int i = 0; i <= 1000; ++i)
+                texts.addIfNotAlreadyThere (time->connector.getTextForValue ((float) i / 1000.0f));
+            EXPECT_EQ (texts.size(), mode == 0 ? 8 : 100);
+
+            const auto font = value.font.withHeight (GUI::getRelativeTextHeight (value, value.relativeHeight));
+            for (const auto& text : texts)
+            {
+                value.setText (text);
+                EXPECT_LE (font.getStringWidthFloat (text), (float) value.getWidth())
+                    << "\"" << text << "\" is cut at the sides of its area " << value.getBounds().toString();
+
+                // The readout alone, as it is drawn.
+                time->knob.setVisible (false);
+                const auto ink = inkIn (time->createComponentSnapshot (area, true, scale)).toFloat() / scale;
+                time->knob.setVisible (true);
+                ASSERT_FALSE (ink.isEmpty()) << text;
+                EXPECT_FALSE (ink.intersects (knob)) << "\"" << text << "\" " << ink.toString() << " under the knob " << knob.toString();
+                EXPECT_FALSE (ink.intersects (modeSwitch)) << "\"" << text << "\" " << ink.toString() << " under the switch " << modeSwitch.toString();
+            }
+
+            value.setText (texts[mode == 0 ? 5 : 0]); // "1/16D", "0.01"
+            saveSnapshot (s.editor().createComponentSnapshot (areaIn (s.editor(), page.delay).getSmallestIntegerContainer(), true, 2000.0f / (float) side),
+                          "AmpFxPage-delay-" + juce::String (mode == 0 ? "sync-" : "free-") + juce::String (side) + ".png");
+        }
+    }
 }
