@@ -359,7 +359,8 @@ TEST (AmpFxPage, TheDelayTimeReadoutShowsEveryValueWholeClearOfItsKnobAtEverySiz
                 texts.addIfNotAlreadyThere (time->connector.getTextForValue ((float) i / 1000.0f));
             EXPECT_EQ (texts.size(), mode == 0 ? 8 : 100);
 
-            const auto font = value.font.withHeight (GUI::getRelativeTextHeight (value, value.relativeHeight));
+            // The readout's text height follows the editor's.
+            const auto font = value.font.withHeight (value.relativeHeight * (float) GUI::Utils::getReferenceBounds (value).getHeight());
             for (const auto& text : texts)
             {
                 value.setText (text);
