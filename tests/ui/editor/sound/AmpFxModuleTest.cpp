@@ -73,7 +73,7 @@ TEST (AmpFxPage, EachControlEditsOnlyItsOwnParameterInOneGestureAndOneNamedUndoS
             setMode (p.synth().delay, c.mode);
         });
         auto& page = s.showAmpFxPage();
-        runMessageLoopFor (30); // the time control follows the mode
+        pollListenersNow(); // every control has taken its parameter's value
         ASSERT_NE (page.delay.getDelayTime(), nullptr) << c.what;
 
         auto [surfacePtr, picture] = c.control (page);
@@ -164,7 +164,7 @@ TEST_F (SoundPageFixture, TheSyncFreeSwitchShowsTheModeAndTheMouse)
             mouse.enter (centre);
         if (c.mouse == At::held)
             mouse.down (centre);
-        runMessageLoopFor (20);
+        pollListenersNow(); // and whatever the poll brings reaches the display before it is looked at
         EXPECT_EQ (shownPicture (page.delay.sync.toggle.display), c.shown) << c.mode << " " << (int) c.mouse;
     }
 }
@@ -222,12 +222,13 @@ TEST (AmpFxPage, ValueTooltipsOpenAtTheirEntriesOfTheEditorWhereverThePress)
 TEST_F (SoundPageFixture, ThePictureFollowsTheSoundAndTheModeAndARebuiltPageLooksTheSame)
 {
     auto* page = &showAmpFxPage();
-    runMessageLoopFor (40);
+    pollListenersNow();
     const auto sync = picture();
     saveSnapshot (sync, "AmpFxPage-sync.png");
 
     setMode (synth().delay, 1);
-    runMessageLoopFor (40);
+    pollListenersNow(); // the delay rebuilds its time control, the switch shows the mode
+    ASSERT_EQ (page->delay.getDelayTime()->connector.getName(), "Time");
     const auto free = picture();
     saveSnapshot (free, "AmpFxPage-free.png");
 
@@ -245,7 +246,7 @@ TEST_F (SoundPageFixture, ThePictureFollowsTheSoundAndTheModeAndARebuiltPageLook
     synth().filter.cutoff.get().setValueNotifyingHost (0.1f);
     synth().delay.mix.get().setValueNotifyingHost (0.6f);
     synth().delay.time.get().setValueNotifyingHost (0.5f);
-    runMessageLoopFor (60);
+    pollListenersNow();
     const auto edited = picture();
     saveSnapshot (edited, "AmpFxPage-edited.png");
     EXPECT_TRUE (differsIn (free, edited, scaled (pictureOf (page->adsr.attack))));
@@ -256,7 +257,7 @@ TEST_F (SoundPageFixture, ThePictureFollowsTheSoundAndTheModeAndARebuiltPageLook
     EXPECT_FALSE (differsIn (free, edited, scaled (pictureOf (page->filter.resonance))));
 
     page = &showAmpFxPage();
-    runMessageLoopFor (40);
+    pollListenersNow();
     EXPECT_TRUE (samePicture (picture(), edited));
 }
 
@@ -265,7 +266,8 @@ TEST_F (SoundPageFixture, EachPanelDrawsItsBackgroundFirstAndItsControlsOverIt)
     // The backs are dark gradients laid over the whole panel: anything added before one is
     // drawn under it, dimmed. Children as each panel stacks them, lowest first.
     auto& page = showAmpFxPage();
-    runMessageLoopFor (30); // the delay builds its time control from the mode
+    pollListenersNow(); // the delay builds its time control from the mode
+    ASSERT_NE (page.delay.getDelayTime(), nullptr);
     auto& adsr = page.adsr;
     auto& filter = page.filter;
     auto& delay = page.delay;
