@@ -139,23 +139,23 @@ TEST (TypedEntry, EveryBoxHoldsTheWidestValueOfItsControlWholeWithTheCaretAtEver
         std::function<GUI::Labels::ParamValue*(EditorAt&)> open;
         std::function<juce::StringArray (EditorAt&)> texts;
     };
-#define ORVEX_TIP(name, synth, page, control, tip)                                                                 \
+#define ORVEX_TIP(name, synth, page, tip)                                                                 \
     { name, synth, [] (EditorAt& e) { return doubleClick (e, e.page().tip); },                                     \
       [] (EditorAt& e) { return textsOverTheRange (e.page().tip.connector); } }
     const Case cases[] = {
-        ORVEX_TIP ("attack", false, ampFxPage, adsr.attack, adsr.attackToolTip),
-        ORVEX_TIP ("decay", false, ampFxPage, adsr.decay, adsr.decayToolTip),
-        ORVEX_TIP ("sustain", false, ampFxPage, adsr.sustain, adsr.sustainToolTip),
-        ORVEX_TIP ("release", false, ampFxPage, adsr.release, adsr.releaseToolTip),
-        ORVEX_TIP ("cutoff", false, ampFxPage, filter.cutoff, filter.cutoffToolTip),
-        ORVEX_TIP ("resonance", false, ampFxPage, filter.resonance, filter.resonanceToolTip),
-        ORVEX_TIP ("key tracking", false, ampFxPage, filter.keyTracking, filter.keyTrackingToolTip),
-        ORVEX_TIP ("delay mix", false, ampFxPage, delay.mix, delay.mixToolTip),
-        ORVEX_TIP ("delay feedback", false, ampFxPage, delay.feedback, delay.feedbackToolTip),
-        ORVEX_TIP ("oscillator 1 level", true, synthPage, first.level, first.levelToolTip),
-        ORVEX_TIP ("oscillator 2 level", true, synthPage, second.level, second.levelToolTip),
-        ORVEX_TIP ("unison amount", true, synthPage, unisonSub.amount, unisonSub.amountToolTip),
-        ORVEX_TIP ("sub level", true, synthPage, unisonSub.subLevel, unisonSub.subLevelToolTip),
+        ORVEX_TIP ("attack", false, ampFxPage, adsr.attackToolTip),
+        ORVEX_TIP ("decay", false, ampFxPage, adsr.decayToolTip),
+        ORVEX_TIP ("sustain", false, ampFxPage, adsr.sustainToolTip),
+        ORVEX_TIP ("release", false, ampFxPage, adsr.releaseToolTip),
+        ORVEX_TIP ("cutoff", false, ampFxPage, filter.cutoffToolTip),
+        ORVEX_TIP ("resonance", false, ampFxPage, filter.resonanceToolTip),
+        ORVEX_TIP ("key tracking", false, ampFxPage, filter.keyTrackingToolTip),
+        ORVEX_TIP ("delay mix", false, ampFxPage, delay.mixToolTip),
+        ORVEX_TIP ("delay feedback", false, ampFxPage, delay.feedbackToolTip),
+        ORVEX_TIP ("oscillator 1 level", true, synthPage, first.levelToolTip),
+        ORVEX_TIP ("oscillator 2 level", true, synthPage, second.levelToolTip),
+        ORVEX_TIP ("unison amount", true, synthPage, unisonSub.amountToolTip),
+        ORVEX_TIP ("sub level", true, synthPage, unisonSub.subLevelToolTip),
         { "swing", true, [] (EditorAt& e) { return doubleClick (e, e.main().header.swingTooltip); },
           [] (EditorAt& e) { return textsOverTheRange (e.main().header.swingTooltip.connector); } },
         { "tempo", true, [] (EditorAt& e) { return doubleClick (e.main().header.tempo.slider); },
@@ -201,10 +201,10 @@ TEST (TypedEntry, EveryBoxHoldsTheWidestValueOfItsControlWholeWithTheCaretAtEver
                 << "\"" << widest << "\" at " << font.getHeight() << " px in a box " << box->getWidth() << " px wide";
 
             // And as the box lays it out and draws its caret: the whole text, unscrolled, with the
-            // caret after the last character and before the first, clear of both.
+            // caret before the first character and after the last, clear of both.
             const auto shown = box->getTextBounds ({ 0, widest.length() }).getBounds();
             EXPECT_TRUE (box->getLocalBounds().contains (shown)) << shown.toString() << " outside " << box->getLocalBounds().toString();
-            for (const int index : { widest.length(), 0 })
+            for (const int index : { 0, widest.length() })
             {
                 box->setCaretPosition (index);
                 const auto caret = caretArea (*box);
@@ -212,49 +212,18 @@ TEST (TypedEntry, EveryBoxHoldsTheWidestValueOfItsControlWholeWithTheCaretAtEver
                 EXPECT_FALSE (caret.intersects (shown)) << "caret at " << index << ": " << caret.toString() << " over the text " << shown.toString();
             }
 
+            // A few as a person sees them, the caret after what was typed. Off the screen the box
+            // never has the focus that shows the caret: it is shown anyway.
+            if (juce::StringArray { "cutoff", "attack", "oscillator 1 level", "swing", "tempo", "steps" }.contains (c.what))
+            {
+                showCaretOf (*box);
+                const auto at = e.editor().getLocalArea (box, box->getLocalBounds());
+                const auto area = at.expanded (at.getWidth() / 2 + 4, at.getHeight() + 4).getIntersection (e.editor().getLocalBounds());
+                saveSnapshot (e.editor().createComponentSnapshot (area, true, 2000.0f / (float) side),
+                              "typed-entry/" + juce::String (c.what).replaceCharacter (' ', '-') + "-" + juce::String (side) + ".png");
+            }
             box->onReturnKey();
         }
     }
 }
 
-TEST (TypedEntry, PicturesOfEntriesOpenOnTheScreen)
-{
-    struct Case
-    {
-        const char* what;
-        bool synthPage;
-        std::function<GUI::Labels::ParamValue*(EditorAt&)> open;
-        const char* typed; // nothing: the value it opened with
-    };
-    const Case cases[] = {
-        { "cutoff", false, [] (EditorAt& e) { return doubleClick (e, e.ampFxPage().filter.cutoffToolTip); }, "12000.00" },
-        { "attack", false, [] (EditorAt& e) { return doubleClick (e, e.ampFxPage().adsr.attackToolTip); }, nullptr },
-        { "oscillator-level", true, [] (EditorAt& e) { return doubleClick (e, e.synthPage().first.levelToolTip); }, "-100.00 dB" },
-        { "swing", true, [] (EditorAt& e) { return doubleClick (e, e.main().header.swingTooltip); }, "-200%" },
-        { "tempo", true, [] (EditorAt& e) { return doubleClick (e.main().header.tempo.slider); }, "400" },
-        { "steps", true, [] (EditorAt& e) { return doubleClick (e.lengthModule().stepsPad.slider); }, "100" },
-    };
-
-    for (const int side : { 250, 500, 1000 })
-    {
-        for (const auto& c : cases)
-        {
-            SCOPED_TRACE (juce::String (c.what) + " at " + juce::String (side));
-            EditorAt e (side, c.synthPage);
-            auto* label = c.open (e);
-            ASSERT_NE (label, nullptr);
-            auto* box = label->getEditor();
-            ASSERT_NE (box, nullptr);
-            if (c.typed != nullptr)
-                box->insertTextAtCaret (c.typed);
-            // Off the screen the box never has the focus, which shows the caret: show it anyway.
-            showCaretOf (*box);
-
-            const auto at = e.editor().getLocalArea (box, box->getLocalBounds());
-            const auto area = at.expanded (at.getWidth() / 2 + 4, at.getHeight() + 4).getIntersection (e.editor().getLocalBounds());
-            saveSnapshot (e.editor().createComponentSnapshot (area, true, 2000.0f / (float) side),
-                          "typed-entry/" + juce::String (c.what) + "-" + juce::String (side) + ".png");
-            box->onReturnKey();
-        }
-    }
-}
