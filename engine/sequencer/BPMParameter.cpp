@@ -54,6 +54,12 @@ void BPMParameter::setValueNotifyingHost (float normalised)
     setBpm (getRange().convertFrom0to1 (w));
 }
 
+juce::String BPMParameter::getTextForValue (float normalised)
+{
+    const float w = std::isnan (normalised) ? 0.0f : juce::jlimit (0.0f, 1.0f, normalised);
+    return juce::String ((int) getRange().convertFrom0to1 (w));
+}
+
 juce::String BPMParameter::getCurrentText()
 {
     return juce::String ((int) getBpm());

@@ -28,6 +28,8 @@ public:
     void setValueNotifyingHost (float normalised) override;
     /** The tempo cut towards zero: 120 for 120.7. */
     juce::String getCurrentText() override;
+    /** The text the tempo at that normalised value would show. */
+    juce::String getTextForValue (float normalised) override;
     /** The text's leading number taken to the nearest 0.0001 (halves up), within [1, 999]. */
     void setFromText (const juce::String& text) override;
     float getPlainValue() override;

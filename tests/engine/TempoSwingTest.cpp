@@ -44,6 +44,12 @@ TEST (BPMParameter, ShownTextIsCutToWholeBeats)
     EXPECT_EQ (p.getCurrentText(), "100");
     p.setFromText ("99.99");
     EXPECT_EQ (p.getCurrentText(), "99");
+
+    // The text of any other point of the range, the current tempo left alone.
+    EXPECT_EQ (p.getTextForValue (0.0f), "1");
+    EXPECT_EQ (p.getTextForValue (1.0f), "999");
+    EXPECT_EQ (p.getTextForValue (0.5f), "150");
+    EXPECT_EQ (p.getCurrentText(), "99");
 }
 
 TEST (BPMParameter, NormalisedRangeIsSkewedAroundOneHundredFifty)

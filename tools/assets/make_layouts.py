@@ -256,7 +256,9 @@ LAYOUTS = {
         ("DelayMixLabel", "DelayModule", 80, 159, 65, 68),
         ("DelayMixValue", "Plugin", 766, 727, 93, 46),
         ("DelayFBValue", "Plugin", 766, 794, 93, 45),
-        ("DelayTimeValue", "TimeWidget", 57, 504, 79, 217),
+        # The time's value under the sync/free switch, centred on it: beside its knob, which
+        # wider note values ("1/16D") would run under.
+        ("DelayTimeValue", "TimeWidget", 111, 661, 75, 88),
         ("DelayTime", "TimeWidget", 0, 480, 105, 301),
     ],
 }

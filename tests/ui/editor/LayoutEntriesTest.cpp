@@ -199,7 +199,7 @@ TEST_F (SoundPageFixture, EntriesAreMeasuredInThePanelThatPlacesThemAndShowWhere
         { "DelaySync", "DelayModule", Page::ampFx, Kind::placed, ORVEX_AT (a->delay.sync), { 882.936f, 927.113f, 60.659f, 29.909f } },
         { "DelayMixValue", "Plugin", Page::ampFx, Kind::toolTip, {}, { 765.625f, 727.273f, 93.75f, 45.455f } },
         { "DelayFBValue", "Plugin", Page::ampFx, Kind::toolTip, {}, { 765.625f, 793.939f, 93.75f, 45.455f } },
-        { "DelayTimeValue", "TimeWidget", Page::ampFx, Kind::placed, ORVEX_AT (a->delay.getDelayTime()->value), { 821.551f, 906.721f, 79.661f, 71.374f } },
+        { "DelayTimeValue", "TimeWidget", Page::ampFx, Kind::placed, ORVEX_AT (a->delay.getDelayTime()->value), { 876.0f, 958.42f, 75.0f, 29.04f } },
         { "DelayTime", "TimeWidget", Page::ampFx, Kind::placed, ORVEX_AT (a->delay.getDelayTime()->knob), { 764.65f, 898.79f, 105.266f, 99.131f } },
     };
 #undef ORVEX_AT

@@ -56,7 +56,12 @@ DenumParam::DenumParam (Kelo::Sequencer::Modifiers::MusicalTime& t, int index, j
 
 juce::String DenumParam::getCurrentText()
 {
-    return juce::String (values[get()]);
+    return getTextForIndex (get());
+}
+
+juce::String DenumParam::getTextForIndex (int32_t index)
+{
+    return juce::String (index >= 0 && index < numValues ? values[index] : fallback);
 }
 
 void DenumParam::setFromText (const juce::String& text)

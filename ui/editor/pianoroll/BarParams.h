@@ -47,6 +47,8 @@ public:
     DenumParam (Kelo::Sequencer::Modifiers::MusicalTime& time, int barIndex, juce::Component& owner);
 
     juce::String getCurrentText() override;
+    /** The denominator of that choice; 4 for an index outside 0 to 7, as set gives. */
+    juce::String getTextForIndex (int32_t index) override;
     /** Exactly one of the eight values' texts; anything else changes nothing. */
     void setFromText (const juce::String& text) override;
     juce::NormalisableRange<float> getRange() override;

@@ -9,13 +9,16 @@
 
 namespace Kelo::GUI
 {
+float getRelativeTextHeight (const juce::Component& component, float relativeHeight)
+{
+    const float height = (float) Utils::getReferenceBounds (component).getHeight() * relativeHeight;
+    return std::isfinite (height) && height > 0.0f ? height : 0.0f;
+}
+
 void drawRelativeText (juce::Graphics& g, const juce::String& text, const juce::Component& component,
                        juce::Justification justification, float relativeHeight)
 {
-    const float reference = (float) Utils::getReferenceBounds (component).getHeight();
-    float height = reference * relativeHeight;
-    if (! std::isfinite (height) || height < 0.0f)
-        height = 0.0f;
+    const float height = getRelativeTextHeight (component, relativeHeight);
 
     const auto font = g.getCurrentFont().withHeight (height);
     g.setFont (font);
@@ -95,9 +98,37 @@ void LnFController::release()
 }
 
 //==============================================================================
+namespace
+{
+/** JUCE's caret: 2 pixels wide from the whole pixel at or left of the character's edge, so over
+    the left of the character after it. At either end of the text it stands clear of the text:
+    in front of the first character, and a pixel on after the last (past the rounding). */
+class EntryCaret : public juce::CaretComponent
+{
+public:
+    explicit EntryCaret (juce::Component* keyFocusOwner) : juce::CaretComponent (keyFocusOwner), owner (keyFocusOwner) {}
+
+    void setCaretPosition (const juce::Rectangle<int>& characterArea) override
+    {
+        int shift = 0;
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (owner.getComponent()))
+        {
+            const int index = editor->getCaretPosition();
+            shift = index == 0 ? -width : (index == editor->getTotalNumChars() ? 1 : 0);
+        }
+        juce::CaretComponent::setCaretPosition (characterArea.translated (shift, 0));
+    }
+
+    static constexpr int width = 2;
+
+private:
+    juce::Component::SafePointer<juce::Component> owner;
+};
+} // namespace
+
 juce::CaretComponent* StringEditorLnF::createCaretComponent (juce::Component* keyFocusOwner)
 {
-    auto* caret = LookAndFeel_V4::createCaretComponent (keyFocusOwner);
+    auto* caret = new EntryCaret (keyFocusOwner);
     caret->setColour (juce::CaretComponent::caretColourId, juce::Colours::white);
     return caret;
 }
@@ -108,12 +139,71 @@ StringEditorLnF& StringEditorLnF::get()
 }
 
 //==============================================================================
-StringEditor::StringEditor (const juce::Font& labelFont) : juce::TextEditor (juce::String())
+StringEditor::StringEditor (const juce::Font& labelFont) : juce::TextEditor (juce::String()), baseFont (labelFont)
 {
     setLookAndFeel (&StringEditorLnF::get());
     setJustification (juce::Justification::centred);
     // While empty, so that all text put in later takes it.
     setFont (labelFont);
+    // The box is as small as the value it covers: the whole of it holds the text, without
+    // JUCE's indents and border of fixed pixels, which leave next to nothing at the smallest
+    // sizes (the look-and-feel's outline is drawn over its edge). The font is fitted so the text
+    // never needs scrolling; JUCE would otherwise scroll a caret within 10 pixels of the right.
+    setIndents (0, 0);
+    setBorder ({});
+    setScrollToShowCursor (false);
+}
+
+void StringEditor::fitFontToBox (float maxHeight, const juce::StringArray& texts)
+{
+    maxFontHeight = maxHeight;
+    fitTexts = texts;
+    fitFont();
+}
+
+void StringEditor::fitFont()
+{
+    if (maxFontHeight <= 0.0f)
+        return;
+
+    const auto inside = getBorder().subtractedFrom (getLocalBounds());
+    // JUCE centres the line in the width less 2 pixels it keeps at the right for the caret
+    // after the last character (which takes 3 here); the caret before the first one stands in
+    // front of the text, so the spare width left of the line must hold it too.
+    // (Less a hair, so that rounding never puts the caret a pixel further out.)
+    const float room = (float) inside.getWidth() - 2.0f - 2.0f * (float) EntryCaret::width - 0.01f;
+    // Widths grow with the height: measured once at a reference height.
+    constexpr float reference = 100.0f;
+    const auto measure = baseFont.withHeight (reference);
+    float widest = measure.getStringWidthFloat (getText());
+    for (const auto& t : fitTexts)
+        widest = juce::jmax (widest, measure.getStringWidthFloat (t));
+    float height = juce::jmin (maxFontHeight, (float) inside.getHeight() - 1.0f);
+    if (widest > 0.0f)
+        height = juce::jmin (height, room / widest * reference);
+    height = juce::jmax (1.0f, height);
+
+    if (std::abs (getFont().getHeight() - height) > 0.001f)
+        applyFontToAllText (baseFont.withHeight (height), true);
+}
+
+void StringEditor::resized()
+{
+    juce::TextEditor::resized();
+    fitFont();
+}
+
+void StringEditor::insertTextAtCaret (const juce::String& text)
+{
+    juce::TextEditor::insertTextAtCaret (text);
+    fitFont();
+}
+
+bool StringEditor::keyPressed (const juce::KeyPress& key)
+{
+    const bool used = juce::TextEditor::keyPressed (key);
+    fitFont();
+    return used;
 }
 
 void StringEditor::focusGained (FocusChangeType cause)
@@ -138,10 +228,25 @@ void StringEditor::visibilityChanged()
 //==============================================================================
 namespace Labels
 {
+namespace
+{
+/** What the parameter shows at points spread over its range: every value of a stepped one up
+    to a thousand steps, else near enough the widest. */
+juce::StringArray getRangeTexts (Parameters::Connector& connector)
+{
+    constexpr int points = 1000;
+    juce::StringArray texts;
+    for (int i = 0; i <= points; ++i)
+        texts.addIfNotAlreadyThere (connector.getTextForValue ((float) i / (float) points));
+    return texts;
+}
+} // namespace
+
 ParamValue::ParamValue (const Parameters::Connector& c) : CustomLabel (juce::String()), connector (c)
 {
     createEditorFunc = [this] { return std::make_unique<StringEditor> (font); };
     getTextFunc = [this] (float) { return connector.getCurrentText(); };
+    getEntryTexts = [this] { return getRangeTexts (connector); };
 
     editorHolder.setPaintingIsUnclipped (true);
     addAndMakeVisible (editorHolder);
@@ -181,6 +286,9 @@ void ParamValue::showTextEditor()
         return;
 
     auto* raw = editor.get();
+    if (auto* own = dynamic_cast<StringEditor*> (raw))
+        own->fitFontToBox (getRelativeTextHeight (*this, relativeHeight), getEntryTexts());
+
     // Return, Escape and a click elsewhere (focus loss) alike apply what was typed.
     const auto commitThis = [safe = juce::Component::SafePointer<ParamValue> (this), raw] {
         if (safe != nullptr)

@@ -23,6 +23,9 @@ class TypedEntryFocus;
 void drawRelativeText (juce::Graphics& g, const juce::String& text, const juce::Component& component,
                        juce::Justification justification, float relativeHeight);
 
+/** The height drawRelativeText gives text of that relative height in the component. */
+float getRelativeTextHeight (const juce::Component& component, float relativeHeight);
+
 /** A label whose text size follows the window. Paints unclipped; takes clicks unless its
     owner turns them off. */
 class CustomLabel : public juce::Component
@@ -92,8 +95,16 @@ public:
 
     virtual juce::Colour getTextColour() { return textColour; }
 
+    /** Sizes the font to the box from now on: at most maxHeight high, and no higher than lets
+        each of texts, and the text typed so far, show whole with the caret at either end.
+        Fitted again whenever the box or its text changes. */
+    void fitFontToBox (float maxHeight, const juce::StringArray& texts);
+
     void visibilityChanged() override;
     void paint (juce::Graphics&) override {}
+    void resized() override;
+    void insertTextAtCaret (const juce::String& text) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void focusGained (FocusChangeType cause) override;
     void focusLost (FocusChangeType cause) override;
 
@@ -104,8 +115,13 @@ public:
     juce::Colour textColour { juce::Colours::white };
 
 private:
+    void fitFont();
+
     LnFController controller { *this };
     bool told = false;
+    juce::Font baseFont;
+    float maxFontHeight = 0.0f; // 0: the font stays as given
+    juce::StringArray fitTexts;
 };
 
 namespace Labels
@@ -132,6 +148,9 @@ public:
     CallbackFunc onEditorClosed;
     CallbackFunc onEditorShown;
     std::function<juce::String (float)> getTextFunc;
+    /** The texts the editor must show whole as it opens, at the label's text height or below:
+        by default the parameter's texts over its range. */
+    std::function<juce::StringArray()> getEntryTexts;
     OptionalComp editorHolder;
     Parameters::Connector connector;
 

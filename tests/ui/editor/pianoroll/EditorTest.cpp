@@ -214,6 +214,10 @@ TEST (BarParams, DenominatorChoosesFromTheTableAndNumeratorFollowsTheBarList)
     denominator.setFromText ("256");
     EXPECT_EQ (denominator.getCurrentText(), "256");
     EXPECT_EQ (denominator.getIndex(), 7);
+    // Every choice reads as its denominator, as the pad shows it.
+    EXPECT_EQ (denominator.getTextForValue (0.0f), "2");
+    EXPECT_EQ (denominator.getTextForValue (1.0f / 7.0f), "4");
+    EXPECT_EQ (denominator.getTextForIndex (6), "128");
 
     Audio::Plugins::OrvexArp::NumParam numerator (Audio::Plugins::OrvexArp::numeratorOf (time, 0), 1.0f, 32.0f, owner);
     numerator.setPlainValue (7.9f);

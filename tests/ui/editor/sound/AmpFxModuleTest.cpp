@@ -1,4 +1,6 @@
 #include "tests/ui/editor/sound/SoundPagesTestSupport.h"
+#include "ui/editor/bottom/BottomModuleHolder.h"
+#include "ui/editor/bottom/SoundModule.h"
 
 using namespace Kelo;
 using namespace Kelo::Test;
@@ -71,7 +73,7 @@ TEST (AmpFxPage, EachControlEditsOnlyItsOwnParameterInOneGestureAndOneNamedUndoS
             setMode (p.synth().delay, c.mode);
         });
         auto& page = s.showAmpFxPage();
-        runMessageLoopFor (30); // the time control follows the mode
+        pollListenersNow(); // every control has taken its parameter's value
         ASSERT_NE (page.delay.getDelayTime(), nullptr) << c.what;
 
         auto [surfacePtr, picture] = c.control (page);
@@ -162,7 +164,7 @@ TEST_F (SoundPageFixture, TheSyncFreeSwitchShowsTheModeAndTheMouse)
             mouse.enter (centre);
         if (c.mouse == At::held)
             mouse.down (centre);
-        runMessageLoopFor (20);
+        pollListenersNow(); // and whatever the poll brings reaches the display before it is looked at
         EXPECT_EQ (shownPicture (page.delay.sync.toggle.display), c.shown) << c.mode << " " << (int) c.mouse;
     }
 }
@@ -220,12 +222,13 @@ TEST (AmpFxPage, ValueTooltipsOpenAtTheirEntriesOfTheEditorWhereverThePress)
 TEST_F (SoundPageFixture, ThePictureFollowsTheSoundAndTheModeAndARebuiltPageLooksTheSame)
 {
     auto* page = &showAmpFxPage();
-    runMessageLoopFor (40);
+    pollListenersNow();
     const auto sync = picture();
     saveSnapshot (sync, "AmpFxPage-sync.png");
 
     setMode (synth().delay, 1);
-    runMessageLoopFor (40);
+    pollListenersNow(); // the delay rebuilds its time control, the switch shows the mode
+    ASSERT_EQ (page->delay.getDelayTime()->connector.getName(), "Time");
     const auto free = picture();
     saveSnapshot (free, "AmpFxPage-free.png");
 
@@ -243,7 +246,7 @@ TEST_F (SoundPageFixture, ThePictureFollowsTheSoundAndTheModeAndARebuiltPageLook
     synth().filter.cutoff.get().setValueNotifyingHost (0.1f);
     synth().delay.mix.get().setValueNotifyingHost (0.6f);
     synth().delay.time.get().setValueNotifyingHost (0.5f);
-    runMessageLoopFor (60);
+    pollListenersNow();
     const auto edited = picture();
     saveSnapshot (edited, "AmpFxPage-edited.png");
     EXPECT_TRUE (differsIn (free, edited, scaled (pictureOf (page->adsr.attack))));
@@ -254,7 +257,7 @@ TEST_F (SoundPageFixture, ThePictureFollowsTheSoundAndTheModeAndARebuiltPageLook
     EXPECT_FALSE (differsIn (free, edited, scaled (pictureOf (page->filter.resonance))));
 
     page = &showAmpFxPage();
-    runMessageLoopFor (40);
+    pollListenersNow();
     EXPECT_TRUE (samePicture (picture(), edited));
 }
 
@@ -263,7 +266,8 @@ TEST_F (SoundPageFixture, EachPanelDrawsItsBackgroundFirstAndItsControlsOverIt)
     // The backs are dark gradients laid over the whole panel: anything added before one is
     // drawn under it, dimmed. Children as each panel stacks them, lowest first.
     auto& page = showAmpFxPage();
-    runMessageLoopFor (30); // the delay builds its time control from the mode
+    pollListenersNow(); // the delay builds its time control from the mode
+    ASSERT_NE (page.delay.getDelayTime(), nullptr);
     auto& adsr = page.adsr;
     auto& filter = page.filter;
     auto& delay = page.delay;
@@ -301,4 +305,82 @@ TEST_F (SoundPageFixture, EachPanelDrawsItsBackgroundFirstAndItsControlsOverIt)
     ASSERT_TRUE (runMessageLoopUntil ([&] { return before == nullptr && delay.getDelayTime() != nullptr; }));
     EXPECT_GT (delay.getIndexOfChildComponent (&delay.timeSlot), delay.getIndexOfChildComponent (&delay.back));
     EXPECT_EQ (delay.getDelayTime()->getParentComponent(), &delay.timeSlot);
+}
+
+namespace
+{
+/** The box of every pixel of the picture with any ink, in the picture's pixels. */
+juce::Rectangle<int> inkIn (const juce::Image& image)
+{
+    juce::Rectangle<int> box;
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y).getAlpha() > 0)
+                box = box.isEmpty() ? juce::Rectangle<int> (x, y, 1, 1) : box.getUnion ({ x, y, 1, 1 });
+    return box;
+}
+} // namespace
+
+TEST (AmpFxPage, TheDelayTimeReadoutShowsEveryValueWholeClearOfItsKnobAtEverySize)
+{
+    // Pictures are taken at 4 pixels for each of the editor's, so parts of a pixel count.
+    constexpr float scale = 4.0f;
+
+    for (const int side : { 250, 500, 1000 })
+    {
+        for (const int mode : { 0, 1 })
+        {
+            const auto what = juce::String (mode == 0 ? "sync" : "free") + " at " + juce::String (side);
+            SCOPED_TRACE (what);
+            // The editor's own page, where its sound section shows it.
+            SoundPage s ([&] (SoundPage& p) {
+                p.state.params.showSynth = false;
+                setMode (p.synth().delay, mode);
+            }, side);
+            auto* sound = dynamic_cast<Sound::SoundModule*> (s.editor().getMain()->bottom.soundSlot.comp.get());
+            ASSERT_NE (sound, nullptr);
+            auto* shown = dynamic_cast<AmpFxModule*> (sound->ampFxPage.comp.get());
+            ASSERT_NE (shown, nullptr);
+            auto& page = *shown;
+            auto* time = page.delay.getDelayTime();
+            ASSERT_NE (time, nullptr);
+            ASSERT_EQ (time->connector.getName(), mode == 0 ? "TimeSync" : "Time");
+            auto& value = time->value;
+            const auto area = time->getLocalBounds();
+
+            // What the knob covers, and the sync/free switch beside it, in the time control's pixels.
+            value.setVisible (false);
+            const auto knob = inkIn (time->createComponentSnapshot (area, true, scale)).toFloat() / scale;
+            value.setVisible (true);
+            ASSERT_FALSE (knob.isEmpty());
+            const auto modeSwitch = time->getLocalArea (&page.delay, page.delay.sync.getBoundsInParent().toFloat());
+
+            // Every note value of the list, or the seconds from 0.01 to 1.00.
+            juce::StringArray texts;
+            for (int i = 0; i <= 1000; ++i)
+                texts.addIfNotAlreadyThere (time->connector.getTextForValue ((float) i / 1000.0f));
+            EXPECT_EQ (texts.size(), mode == 0 ? 8 : 100);
+
+            // The readout's text height follows the editor's.
+            const auto font = value.font.withHeight (value.relativeHeight * (float) GUI::Utils::getReferenceBounds (value).getHeight());
+            for (const auto& text : texts)
+            {
+                value.setText (text);
+                EXPECT_LE (font.getStringWidthFloat (text), (float) value.getWidth())
+                    << "\"" << text << "\" is cut at the sides of its area " << value.getBounds().toString();
+
+                // The readout alone, as it is drawn.
+                time->knob.setVisible (false);
+                const auto ink = inkIn (time->createComponentSnapshot (area, true, scale)).toFloat() / scale;
+                time->knob.setVisible (true);
+                ASSERT_FALSE (ink.isEmpty()) << text;
+                EXPECT_FALSE (ink.intersects (knob)) << "\"" << text << "\" " << ink.toString() << " under the knob " << knob.toString();
+                EXPECT_FALSE (ink.intersects (modeSwitch)) << "\"" << text << "\" " << ink.toString() << " under the switch " << modeSwitch.toString();
+            }
+
+            value.setText (texts[mode == 0 ? 5 : 0]); // "1/16D", "0.01"
+            saveSnapshot (s.editor().createComponentSnapshot (areaIn (s.editor(), page.delay).getSmallestIntegerContainer(), true, 2000.0f / (float) side),
+                          "AmpFxPage-delay-" + juce::String (mode == 0 ? "sync-" : "free-") + juce::String (side) + ".png");
+        }
+    }
 }

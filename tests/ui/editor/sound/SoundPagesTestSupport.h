@@ -53,18 +53,18 @@ inline juce::Rectangle<float> areaIn (juce::Component& reference, juce::Componen
     return reference.getLocalArea (&c, c.getLocalBounds().toFloat());
 }
 
-/** A product state and its editor, 1000 x 1000, showing one page where the sound section puts
-    it. */
+/** A product state and its editor, 1000 x 1000 unless told, showing one page where the sound
+    section puts it. */
 struct SoundPage
 {
     /** setup prepares the sound before the editor opens, so the undo history starts from it. */
-    explicit SoundPage (const std::function<void (SoundPage&)>& setup = {})
+    explicit SoundPage (const std::function<void (SoundPage&)>& setup = {}, int side = 1000)
     {
         juce::ModifierKeys::currentModifiers = {};
         collectParameters (sound(), "", parameters);
         if (setup)
             setup (*this);
-        frame = std::make_unique<HostFrame> (state, 1000);
+        frame = std::make_unique<HostFrame> (state, side);
     }
 
     ~SoundPage()
