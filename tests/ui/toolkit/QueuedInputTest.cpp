@@ -17,11 +17,15 @@ using Kelo::Test::runMessageLoopUntil;
 
 struct Pad : juce::Component
 {
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkgrey); }
+    void paint (juce::Graphics& g) override
+    {
+        g.fillAll (juce::Colours::darkgrey);
+        ++paints;
+    }
     void mouseDown (const juce::MouseEvent&) override { ++presses; }
     void mouseUp (const juce::MouseEvent&) override { ++releases; }
 
-    int presses = 0, releases = 0;
+    int paints = 0, presses = 0, releases = 0;
 };
 
 class QueuedInputTest : public ::testing::Test
@@ -41,7 +45,9 @@ protected:
         pad.setBounds (60, 60, 200, 120);
         pad.addToDesktop (0);
         pad.setVisible (true);
-        ASSERT_TRUE (runMessageLoopUntil ([this] { return isViewable(); }, 10000)) << "the window never showed";
+        ASSERT_TRUE (runMessageLoopUntil ([this] { return isViewable() && pad.paints > 0; }, 10000)) << "the window never showed";
+        // Nothing left to draw: no drawing's completion comes later and makes JUCE read.
+        pad.getPeer()->performAnyPendingRepaintsNow();
     }
 
     void TearDown() override
@@ -96,11 +102,13 @@ protected:
     Pad pad;
 };
 
-TEST_F (QueuedInputTest, AClickThatWaitsInXlibsQueueReachesTheWindow)
+TEST_F (QueuedInputTest, EventsLeftInXlibsQueueAreReadAndAClickThereReachesTheWindow)
 {
     const QueuedInput queued (pad);
-    // Whatever showing the window left behind is handled first.
-    ASSERT_TRUE (runMessageLoopUntil ([] { return ! QueuedInput::eventsWaiting(); }, 10000));
+    // JUCE's own drawing reads from the connection between its reads of events: what came
+    // meanwhile waits in the queue.
+    ASSERT_TRUE (runMessageLoopUntil ([] { return ! QueuedInput::eventsWaiting(); }, 10000))
+        << "events left in the queue by drawing the window were never read";
 
     clickIntoTheQueue();
     ASSERT_TRUE (QueuedInput::eventsWaiting()) << "the click did not wait in the queue, so this shows nothing";
