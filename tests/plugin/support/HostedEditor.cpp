@@ -373,6 +373,143 @@ std::vector<juce::Rectangle<int>> topLevelWindowAreas (::Display* x, ::Window ex
 }
 } // namespace
 
+namespace
+{
+/** Where a window lies on the screen; empty for none. */
+juce::Rectangle<int> screenAreaOf (::Display* x, ::Window w)
+{
+    XWindowAttributes attributes;
+    if (w == 0 || XGetWindowAttributes (x, w, &attributes) == 0)
+        return {};
+
+    int left = 0, top = 0;
+    ::Window child = 0;
+    XTranslateCoordinates (x, w, DefaultRootWindow (x), 0, 0, &left, &top, &child);
+    return { left, top, attributes.width, attributes.height };
+}
+
+/** The parent of a window; 0 for the root, or when the window has gone. */
+::Window parentOf (::Display* x, ::Window w)
+{
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (x, w, &root, &parent, &children, &count) == 0)
+        return 0;
+    if (children != nullptr)
+        XFree (children);
+    return parent;
+}
+
+/** Whether `w` is `ancestor` or lies inside it. */
+bool isWithin (::Display* x, ::Window w, ::Window ancestor)
+{
+    for (; w != 0; w = parentOf (x, w))
+        if (w == ancestor)
+            return true;
+    return false;
+}
+
+/** The window at the top of the screen (a child of the root) that holds `w`; 0 for the root. */
+::Window topLevelOf (::Display* x, ::Window w)
+{
+    const auto root = DefaultRootWindow (x);
+    for (auto parent = w != root ? parentOf (x, w) : 0; parent != 0; w = parent, parent = parentOf (x, w))
+        if (parent == root)
+            return w;
+    return 0;
+}
+
+/** The innermost window under the pointer; the root when it is over none. */
+::Window pointerWindow (::Display* x)
+{
+    ::Window current = DefaultRootWindow (x);
+    for (;;)
+    {
+        ::Window root = 0, child = 0;
+        int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
+        unsigned int buttons = 0;
+        if (XQueryPointer (x, current, &root, &child, &rootX, &rootY, &windowX, &windowY, &buttons) == False || child == 0)
+            return current;
+        current = child;
+    }
+}
+
+/** The window a key struck now goes to, as the X server picks it: the pointer's window when it
+    lies inside the focus window or the focus follows the pointer, else the focus window; 0 when
+    the focus is on nothing. */
+::Window keyTarget (::Display* x)
+{
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (x, &focus, &revert);
+    if (focus == None)
+        return 0;
+
+    const auto pointer = pointerWindow (x);
+    return focus == PointerRoot || isWithin (x, pointer, focus) ? pointer : focus;
+}
+} // namespace
+
+juce::Rectangle<int> HostedEditor::focusWindowArea() const
+{
+    if (! opened())
+        return {};
+
+    ::Window focus = 0;
+    int revert = 0;
+    // Read in one go: the windows may change between the server's answers otherwise.
+    XGrabServer (display->x);
+    XGetInputFocus (display->x, &focus, &revert);
+    const auto area = focus == None || focus == PointerRoot ? juce::Rectangle<int>()
+                                                            : screenAreaOf (display->x, topLevelOf (display->x, focus));
+    XUngrabServer (display->x);
+    XFlush (display->x);
+    return area;
+}
+
+bool HostedEditor::keysReachPluginWindow() const
+{
+    if (! opened())
+        return false;
+
+    XGrabServer (display->x);
+    const auto plugin = pluginWindow();
+    const bool reached = plugin != 0 && isWithin (display->x, keyTarget (display->x), plugin);
+    XUngrabServer (display->x);
+    XFlush (display->x);
+    return reached;
+}
+
+juce::String HostedEditor::describeKeyRouting() const
+{
+    auto* peer = opened() ? window->getPeer() : nullptr;
+    if (peer == nullptr)
+        return "no editor";
+
+    ::Window focus = 0;
+    int revert = 0;
+    XGetInputFocus (display->x, &focus, &revert);
+    const auto host = (::Window) peer->getNativeHandle();
+    const auto describe = [&] (::Window w) -> juce::String {
+        if (w == None)
+            return "nothing";
+        if (w == PointerRoot)
+            return "the pointer's window";
+        if (w == display->root())
+            return "the root window";
+        const auto plugin = pluginWindow();
+        const auto area = screenAreaOf (display->x, w).toString();
+        if (plugin != 0 && isWithin (display->x, w, plugin))
+            return "the plug-in's window at " + area;
+        if (isWithin (display->x, w, host))
+            return "the host's window at " + area;
+        return "a window of its own at " + area + " (in one at " + screenAreaOf (display->x, topLevelOf (display->x, w)).toString() + ")";
+    };
+    return "the input focus is on " + describe (focus) + ", the pointer over " + describe (pointerWindow (display->x))
+           + ": keys go to " + describe (keyTarget (display->x));
+}
+
 std::vector<juce::Rectangle<int>> HostedEditor::otherWindowAreas() const
 {
     auto* peer = opened() ? window->getPeer() : nullptr;

@@ -50,6 +50,17 @@ public:
         own: windows the plug-in opened apart from its editor (a file dialog). */
     std::vector<juce::Rectangle<int>> otherWindowAreas() const;
 
+    /** The area on the screen of the window at the top of the screen that holds the X input
+        focus, or a window inside which does: a dialog the plug-in opened, once it took the focus.
+        Empty while the focus is on the root window, follows the pointer, or is on nothing. */
+    juce::Rectangle<int> focusWindowArea() const;
+    /** Whether a key struck now reaches the plug-in's window inside the host's (or a window
+        inside that): the X server sends a key to the window holding the input focus, or to the
+        pointer's window when that lies inside it (or when the focus follows the pointer). */
+    bool keysReachPluginWindow() const;
+    /** Where the X input focus and the pointer lie now, for failure messages. */
+    juce::String describeKeyRouting() const;
+
     /** The screen pixel at a fraction of the editor's area; fractions beyond 0 to 1 reach
         outside it (a menu the editor opened beside itself). */
     juce::Point<int> screenPoint (juce::Point<double> fraction) const;

@@ -61,8 +61,9 @@ public:
     void restoreState (const juce::MemoryBlock& state) { session->restoreState (state); }
 
     /** Runs the host's message loop until `condition` holds, for work a plug-in finishes on a
-        message thread (its own, on Linux). Returns whether it held within `timeoutMs`. */
-    static bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 2000);
+        message thread (its own, on Linux). Returns whether it held within `timeoutMs`: by
+        default long enough for any step on a busy machine, as only a failing test waits it out. */
+    static bool waitUntil (const std::function<bool()>& condition, int timeoutMs = 10000);
 
 private:
     std::unique_ptr<Host::PluginSession> session;

@@ -11,6 +11,7 @@
 #include "ui/editor/toolbar/BrushModule.h"
 #include "ui/toolkit/images/Images.h"
 #include "ui/toolkit/keyboard/Keyboard.h"
+#include "ui/toolkit/keyboard/QueuedInput.h"
 #include "ui/toolkit/popups/Popups.h"
 #include "ui/toolkit/scheme/AssetScheme.h"
 #include "ui/toolkit/tooltips/ValueToolTips.h"
@@ -114,6 +115,9 @@ public:
 
 private:
     std::unique_ptr<Events::Listener> versionSubscription;
+    // Input the windowing system sent reaches the editor and its dialogs however busy the
+    // machine.
+    QueuedInput queuedInput { *this };
 };
 
 } // namespace Kelo::GUI::Plugins::OrvexArp

@@ -20,7 +20,19 @@ public:
         File" come before it. */
     void choosePresetMenuEntry (int fromTheEnd)
     {
+        const auto before = editor().screenshot();
         editor().click (layout.point ({ "ArpHeader", "Preset" }, 0.5, 0.5));
+        // The menu opens over the editor and takes the keys that reach the plug-in's window.
+        if (! HostedPlugin::waitUntil ([&] { return Kelo::Test::differingPixels (before, editor().screenshot()) > 0.01; }, timeoutMs))
+        {
+            ADD_FAILURE() << "the preset menu did not open";
+            return;
+        }
+        if (! HostedPlugin::waitUntil ([&] { return editor().keysReachPluginWindow(); }, timeoutMs))
+        {
+            ADD_FAILURE() << "keys would not reach the preset menu: " << editor().describeKeyRouting();
+            return;
+        }
         for (int i = 0; i < fromTheEnd; ++i)
             editor().pressKey ("Up");
         editor().pressKey ("Return");
@@ -33,14 +45,40 @@ public:
     void openPresetSaveDialog() { choosePresetMenuEntry (4); }
 
 protected:
-    /** The area of the one window shown beside the host's, once it shows. */
+    /** Long enough for any step on a busy machine; a wait that ends only fails the test. */
+    static constexpr int timeoutMs = 10000;
+
+    /** Where a dialog of `area`'s size belongs: centred over the editor, as near as the screen
+        allows. */
+    juce::Rectangle<int> placeOverEditor (juce::Rectangle<int> area)
+    {
+        return area.withCentre (editor().screenArea().getCentre()).constrainedWithin (editor().screenBounds());
+    }
+
+    /** The area of the one window shown beside the host's, once it is at its place over the
+        editor (it may show elsewhere first) and holds the X input focus, so that a key struck
+        reaches it; nothing, and the test failed saying what was seen, when that does not come
+        about. */
     std::optional<juce::Rectangle<int>> waitForDialog()
     {
-        if (! HostedPlugin::waitUntil ([&] { return editor().otherWindowAreas().size() == 1; }, 5000))
-            return std::nullopt;
-        // Shown, then placed: give it the time to settle where it stays.
-        editor().settle (300);
-        return editor().otherWindowAreas().front();
+        std::vector<juce::Rectangle<int>> shown;
+        const bool ready = HostedPlugin::waitUntil ([&] {
+            shown = editor().otherWindowAreas();
+            return shown.size() == 1 && shown.front() == placeOverEditor (shown.front())
+                   && editor().focusWindowArea() == shown.front();
+        }, timeoutMs);
+        if (ready)
+            return shown.front();
+
+        if (shown.size() != 1)
+            ADD_FAILURE() << shown.size() << " windows showed beside the host's, not one dialog";
+        else if (shown.front() != placeOverEditor (shown.front()))
+            ADD_FAILURE() << "the dialog stayed at " << shown.front().toString() << ", not centred over the editor at "
+                          << placeOverEditor (shown.front()).toString();
+        else
+            ADD_FAILURE() << "the dialog at " << shown.front().toString() << " never took the input focus: "
+                          << editor().describeKeyRouting();
+        return std::nullopt;
     }
 
     /** Clicks into the name box of the dialog at `area` and types `name`, then Return. */
@@ -74,7 +112,7 @@ protected:
 
     bool waitUntilDialogClosed()
     {
-        return HostedPlugin::waitUntil ([&] { return editor().otherWindowAreas().empty(); }, 5000);
+        return HostedPlugin::waitUntil ([&] { return editor().otherWindowAreas().empty(); }, timeoutMs);
     }
 
     /** Saves a preset through "Save to File", its name typed into the dialog's name box; with
@@ -106,27 +144,20 @@ TEST_P (HostedDialogs, EveryDialogOpensWhollyOnTheScreenCentredOverTheEditorAtTh
         {
             SCOPED_TRACE (juce::String (dialog.name) + " at " + juce::String (size));
             (this->*dialog.open)();
+            // Its own window, not a part of the editor clipped by it: at its place as near the
+            // editor's middle as the screen allows (waited for), wholly on the screen.
             const auto area = waitForDialog();
-            ASSERT_TRUE (area.has_value()) << "no dialog window of its own showed";
+            ASSERT_TRUE (area.has_value());
             ASSERT_TRUE (editor().saveScreenshot (artefact (juce::String (dialog.name) + "-dialog-" + juce::String (size)),
                                                   area->getUnion (editor().screenArea())));
 
-            // Its own window, not a part of the editor clipped by it: wholly on the screen, as
-            // near the editor's middle as the screen allows.
             const auto screen = editor().screenBounds();
             EXPECT_TRUE (screen.contains (*area)) << area->toString() << " on a screen of " << screen.toString();
             EXPECT_GT (area->getWidth(), size) << "the dialog is confined to the editor";
-            EXPECT_EQ (*area, area->withCentre (editor().screenArea().getCentre()).constrainedWithin (screen));
 
-            // Escape is the dialog's Cancel. On a busy machine the window may take the X focus a
-            // moment after it shows, and a key struck before that goes to the editor: strike again.
-            bool closed = false;
-            for (int attempt = 0; attempt < 3 && ! closed; ++attempt)
-            {
-                editor().pressKey ("Escape");
-                closed = HostedPlugin::waitUntil ([&] { return editor().otherWindowAreas().empty(); }, 2000);
-            }
-            ASSERT_TRUE (closed) << "Escape did not close the dialog";
+            // Escape is the dialog's Cancel, struck once now that the dialog holds the focus.
+            editor().pressKey ("Escape");
+            ASSERT_TRUE (waitUntilDialogClosed()) << "Escape did not close the dialog";
         }
     }
 }
@@ -144,7 +175,7 @@ void HostedDialogs::typeANameIntoThePresetSaveDialog (const juce::String& screen
         editor().keepFocusInHost();
     enterName (*area, "Typed by keys", screenshot);
 
-    EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return ! savedAs ("Typed by keys").isEmpty(); }, 5000))
+    EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return ! savedAs ("Typed by keys").isEmpty(); }, timeoutMs))
         << "no preset file of that name was saved";
     // Typed without the extension, saved with it: the preset menu lists only such files.
     const auto saved = savedAs ("Typed by keys");
@@ -185,7 +216,7 @@ TEST_P (HostedDialogs, ClosingTheEditorClosesItsDialogAndTheQuestionItAsked)
     auto area = waitForDialog();
     ASSERT_TRUE (area.has_value());
     enterName (*area, "Kept");
-    ASSERT_TRUE (HostedPlugin::waitUntil ([&] { return ! savedAs ("Kept").isEmpty(); }, 5000));
+    ASSERT_TRUE (HostedPlugin::waitUntil ([&] { return ! savedAs ("Kept").isEmpty(); }, timeoutMs));
     ASSERT_TRUE (waitUntilDialogClosed());
 
     // The same name again: the dialog asks whether to overwrite the file, in a window of its own.
@@ -193,12 +224,12 @@ TEST_P (HostedDialogs, ClosingTheEditorClosesItsDialogAndTheQuestionItAsked)
     area = waitForDialog();
     ASSERT_TRUE (area.has_value());
     enterName (*area, "Kept");
-    ASSERT_TRUE (HostedPlugin::waitUntil ([&] { return editor().otherWindowAreas().size() == 2; }, 5000))
+    ASSERT_TRUE (HostedPlugin::waitUntil ([&] { return editor().otherWindowAreas().size() == 2; }, timeoutMs))
         << "no question about overwriting the file";
 
     // Both go with the editor, and a new editor opens.
     closeEditor();
-    EXPECT_TRUE (HostedPlugin::waitUntil ([] { return Kelo::Test::shownWindowAreas().empty(); }, 5000))
+    EXPECT_TRUE (HostedPlugin::waitUntil ([] { return Kelo::Test::shownWindowAreas().empty(); }, timeoutMs))
         << "a dialog stayed on the screen";
     openEditor();
 }
@@ -215,15 +246,14 @@ TEST_P (HostedDialogs, ASaveThatFailsTellsTheUserInAWindowOfItsOwn)
     ASSERT_TRUE (dialog.has_value());
     enterName (*dialog, name);
 
-    // The dialog goes and a warning box of its own takes its place.
-    std::vector<juce::Rectangle<int>> shown;
+    // The dialog goes and a warning box of its own takes its place, and the focus: shown where it
+    // stays.
+    std::vector<juce::Rectangle<int>> warning;
     ASSERT_TRUE (HostedPlugin::waitUntil ([&] {
-        shown = editor().otherWindowAreas();
-        return shown.size() == 1 && shown.front() != *dialog;
-    }, 5000)) << "no warning showed";
-    editor().settle (300);
-    const auto warning = editor().otherWindowAreas();
-    ASSERT_EQ (warning.size(), 1u);
+        warning = editor().otherWindowAreas();
+        return warning.size() == 1 && warning.front() != *dialog && editor().focusWindowArea() == warning.front();
+    }, timeoutMs)) << "no warning showed holding the input focus: " << warning.size() << " windows beside the host's; "
+                   << editor().describeKeyRouting();
     EXPECT_TRUE (editor().saveScreenshot (artefact ("preset-save-failed"), warning.front()));
     EXPECT_GT (Kelo::Test::pixelVariance (editor().screenshot (warning.front())), 100.0) << "the warning shows nothing";
     EXPECT_TRUE (savedAs (name).isEmpty());

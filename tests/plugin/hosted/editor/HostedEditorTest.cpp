@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <optional>
 #include <tuple>
 #include <vector>
@@ -138,6 +139,18 @@ TEST_P (HostedEditorView, ResizedToItsMinimumByTheHostItPaintsAndReopensThere)
 class HostedPianoRoll : public HostedEditorFixture
 {
 protected:
+    /** The pattern the editor shows once it is as `wanted` says, or as it is when that did not
+        come about in time: the plug-in handles the pointer on its own message thread. */
+    std::optional<ShownPattern> patternOnceIt (const std::function<bool (const ShownPattern&)>& wanted)
+    {
+        std::optional<ShownPattern> now;
+        HostedPlugin::waitUntil ([&] {
+            now = shownPattern (Kelo::Test::savedProductState (hosted()));
+            return ! now.has_value() || wanted (*now);
+        });
+        return now;
+    }
+
     /** The centre of a cell of the piano roll, as a fraction of the editor. */
     juce::Point<double> cellCentre (int steps, int step, int row) const
     {
@@ -163,14 +176,13 @@ TEST_P (HostedPianoRoll, DoubleClicksCreateANoteTheArpeggioPlaysAndDeleteItAgain
     const int step = 1;
 
     editor().doubleClick (cellCentre (before->steps, step, row));
-    ASSERT_TRUE (editor().saveScreenshot (artefact ("pianoroll-note-created")));
-
-    const auto created = shownPattern (Kelo::Test::savedProductState (hosted()));
-    ASSERT_TRUE (created.has_value());
     auto expected = before->notes;
     const Note note { (double) step / before->steps, 1.0 / before->steps, row };
     expected.push_back (note);
+    const auto created = patternOnceIt ([&] (const ShownPattern& p) { return p.notes == expected; });
+    ASSERT_TRUE (created.has_value());
     EXPECT_EQ (created->notes, expected);
+    ASSERT_TRUE (editor().saveScreenshot (artefact ("pianoroll-note-created")));
 
     // The arpeggio plays one more note, at the start of that step: the default pattern spans a
     // bar.
@@ -187,7 +199,7 @@ TEST_P (HostedPianoRoll, DoubleClicksCreateANoteTheArpeggioPlaysAndDeleteItAgain
 
     // A double-click on the note removes it; the arpeggio is as before.
     editor().doubleClick (cellCentre (before->steps, step, row));
-    const auto removed = shownPattern (Kelo::Test::savedProductState (hosted()));
+    const auto removed = patternOnceIt ([&] (const ShownPattern& p) { return p.notes == before->notes; });
     ASSERT_TRUE (removed.has_value());
     EXPECT_EQ (removed->notes, before->notes);
     EXPECT_EQ (barPlayedOver (hosted(), { 60, 64, 67, 71 }), arpeggioBefore);
@@ -227,18 +239,19 @@ TEST_P (HostedPianoRoll, DraggingANoteMovesItAStepOnAndARowUp)
                                     (highestRow - first->row + 0.5) / (double) numRows);
     const juce::Point<double> to { from.x + 1.25 * stepWidth * roll.getWidth(), from.y - 1.5 * roll.getHeight() / numRows };
     editor().drag (from, to);
-    ASSERT_TRUE (editor().saveScreenshot (artefact ("pianoroll-note-dragged")));
-
-    const auto after = shownPattern (Kelo::Test::savedProductState (hosted()));
-    ASSERT_TRUE (after.has_value());
 
     auto expected = before->notes;
     *std::find (expected.begin(), expected.end(), *first) = *moved;
     const auto byPlace = [] (const Note& a, const Note& b) { return std::tie (a.start, a.row) < std::tie (b.start, b.row); };
-    auto notes = after->notes;
     std::sort (expected.begin(), expected.end(), byPlace);
-    std::sort (notes.begin(), notes.end(), byPlace);
-    EXPECT_EQ (notes, expected);
+    const auto sorted = [&] (std::vector<Note> notes) {
+        std::sort (notes.begin(), notes.end(), byPlace);
+        return notes;
+    };
+    const auto after = patternOnceIt ([&] (const ShownPattern& p) { return sorted (p.notes) == expected; });
+    ASSERT_TRUE (after.has_value());
+    EXPECT_EQ (sorted (after->notes), expected);
+    ASSERT_TRUE (editor().saveScreenshot (artefact ("pianoroll-note-dragged")));
 }
 
 //==============================================================================

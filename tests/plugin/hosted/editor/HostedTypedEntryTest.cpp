@@ -33,11 +33,50 @@ protected:
         return state.value (nlohmann::json::json_pointer ("/Patterns/Patterns/" + std::to_string (active) + "/Pattern/grid"), -1);
     }
 
-    /** The middle of the header's tempo field, as a fraction of the editor. */
-    juce::Point<double> tempoField() const { return layout.point ({ "ArpHeader", "TempoWidget", "TempoPad" }, 0.5, 0.5); }
-    juce::Point<double> stepsPad() const { return layout.point ({ "BrushModule", "LengthModule", "SplitKnob" }, 0.5, 0.5); }
+    /** The header's tempo field and the Steps pad, where their entries show, as fractions of the
+        editor. */
+    juce::Rectangle<double> tempoArea() const { return layout.area ({ "ArpHeader", "TempoWidget", "TempoPad" }); }
+    juce::Rectangle<double> stepsArea() const { return layout.area ({ "BrushModule", "LengthModule", "SplitKnob" }); }
+    juce::Point<double> tempoField() const { return tempoArea().getCentre(); }
+    juce::Point<double> stepsPad() const { return stepsArea().getCentre(); }
     /** An empty spot of the piano roll's background, which a single click leaves alone. */
     juce::Point<double> elsewhere() const { return layout.point ({ "ArpEditing", "PianoRoll" }, 0.97, 0.97); }
+
+    /** What the screen shows of a part of the editor. */
+    juce::Image shotOf (juce::Rectangle<double> fraction)
+    {
+        const auto editorArea = editor().screenArea().toDouble();
+        return editor().screenshot ((fraction * juce::Point<double> (editorArea.getWidth(), editorArea.getHeight()))
+                                        .translated (editorArea.getX(), editorArea.getY())
+                                        .toNearestInt());
+    }
+
+    /** Runs the message loop until `area` shows something other than `before` (a few digits
+        differ in a few pixels); false when it did not within the wait. */
+    bool waitUntilChanged (juce::Rectangle<double> area, const juce::Image& before)
+    {
+        return HostedPlugin::waitUntil ([&] { return Kelo::Test::differingPixels (before, shotOf (area)) > 0.0; });
+    }
+
+    /** Double-clicks `where` and waits as a user does before typing: until the entry shows in
+        `area` and a key struck goes to the plug-in's window. Fails the test when either does not
+        come about. */
+    bool openEntry (juce::Point<double> where, juce::Rectangle<double> area)
+    {
+        const auto before = shotOf (area);
+        editor().doubleClick (where);
+        if (! waitUntilChanged (area, before))
+        {
+            ADD_FAILURE() << "no entry showed after the double-click";
+            return false;
+        }
+        if (! HostedPlugin::waitUntil ([&] { return editor().keysReachPluginWindow(); }))
+        {
+            ADD_FAILURE() << "keys would not reach the plug-in: " << editor().describeKeyRouting();
+            return false;
+        }
+        return true;
+    }
 
     /** Values typed into the tempo field, each entry closed in one of the ways a user closes it. */
     void typeIntoTheTempoField();
@@ -69,28 +108,30 @@ void HostedTypedEntry::typeIntoTheTempoField()
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        editor().doubleClick (tempoField());
-        // As a user's hands do: the entry opens on a later turn of the plug-in's message loop.
-        editor().settle();
+        ASSERT_TRUE (openEntry (tempoField(), tempoArea()));
         editor().typeText (c.typed);
         c.finish (editor(), elsewhere());
         EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return tempo() == c.expected; })) << "the tempo is " << tempo();
     }
 
-    // Closed after each: typing on changes nothing.
+    // Closed after each: typing on changes nothing. The entry opened again afterwards shows that
+    // the plug-in has handled those keys by then (it handles its input in order).
     editor().typeText ("60");
     editor().pressKey ("Return");
-    EXPECT_EQ (tempo(), "123");
     ASSERT_TRUE (editor().saveScreenshot (artefact (screenshotPrefix + "tempo-typed")));
+    ASSERT_TRUE (openEntry (tempoField(), tempoArea()));
+    EXPECT_EQ (tempo(), "123");
+    editor().pressKey ("Return");
 }
 
 void HostedTypedEntry::typeIntoTheStepsPad()
 {
     ASSERT_NE (steps(), 12);
 
-    editor().doubleClick (stepsPad());
-    editor().settle();
+    ASSERT_TRUE (openEntry (stepsPad(), stepsArea()));
+    const auto opened = shotOf (stepsArea());
     editor().typeText ("12");
+    EXPECT_TRUE (waitUntilChanged (stepsArea(), opened)) << "the typed digits did not show";
     ASSERT_TRUE (editor().saveScreenshot (artefact (screenshotPrefix + "steps-typing")));
     editor().pressKey ("Return");
 

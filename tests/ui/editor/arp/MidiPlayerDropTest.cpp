@@ -10,7 +10,7 @@
 #include <vector>
 
 using namespace Kelo;
-using Kelo::Test::runMessageLoopFor;
+using Kelo::Test::pollListenersNow;
 
 namespace
 {
@@ -102,7 +102,7 @@ TEST_F (PlayerDrop, AFileDraggedAnywhereOverTheAreaFindsItAsTarget)
     {
         SCOPED_TRACE (active ? "player on" : "player off");
         state.midiPlayer.active = active;
-        runMessageLoopFor (30);
+        pollListenersNow(); // the overlay follows the switch on the shared poll
         ASSERT_EQ (area().overlaySlot.comp == nullptr, active);
 
         int checked = 0;
@@ -123,7 +123,7 @@ TEST_F (PlayerDrop, DraggingOverTheScreensBandsWhitensTheAreaAndDroppingLoadsThe
     {
         SCOPED_TRACE (fy);
         state.midiPlayer.chooseLibraryFile ("Basics - 2Chord - Bridge.mid");
-        runMessageLoopFor (30);
+        pollListenersNow(); // the area shows the chosen file before its idle picture is taken
         const auto position = at (0.05f, fy);
         const auto idle = brightnessAt (position);
 
