@@ -35,7 +35,6 @@ void drawTextLine (juce::Graphics& g, const juce::String& text, const juce::Comp
 class TextFit
 {
 public:
-    TextFit() = default;
     TextFit (const juce::Font& font, const juce::StringArray& texts);
 
     /** The greatest height, at most maxHeight, at which each of the texts is no wider than width. */
