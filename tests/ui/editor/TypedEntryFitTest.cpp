@@ -1,33 +1,16 @@
 // Every typed entry that opens over a value, in the product editor at its smallest, default and
 // largest size: the box shows the widest text its control can show whole, with the caret.
-#include "tests/ui/editor/pianoroll/EditorTestSupport.h"
+#include "tests/ui/editor/EditorAtSize.h"
 #include "tests/ui/toolkit/ControlsTestSupport.h"
-#include "ui/editor/bottom/BottomModuleHolder.h"
-#include "ui/editor/bottom/SoundModule.h"
-#include "ui/editor/header/ArpHeader.h"
 #include "ui/editor/pianoroll/BarParams.h"
-#include "ui/editor/sound/AmpFxModule.h"
-#include "ui/editor/sound/SynthModule.h"
-#include "ui/editor/toolbar/BrushModule.h"
 
 #include <functional>
 
 using namespace Kelo;
 using namespace Kelo::Test;
-namespace Product = Kelo::GUI::Plugins::OrvexArp;
 
 namespace
 {
-/** The texts a control shows over its range, taken at many points of it. */
-juce::StringArray textsOverTheRange (Parameters::Connector connector)
-{
-    juce::StringArray texts;
-    constexpr int points = 20000;
-    for (int i = 0; i <= points; ++i)
-        texts.addIfNotAlreadyThere (connector.getTextForValue ((float) i / (float) points));
-    return texts;
-}
-
 /** The tempo shows whole beats from 1 to 999. */
 juce::StringArray tempoTexts()
 {
@@ -44,44 +27,6 @@ juce::StringArray denominatorTexts()
         texts.add (juce::String (d));
     return texts;
 }
-
-juce::String widestIn (const juce::StringArray& texts, const juce::Font& font)
-{
-    juce::String widest;
-    for (const auto& t : texts)
-        if (font.getStringWidthFloat (t) > font.getStringWidthFloat (widest))
-            widest = t;
-    return widest;
-}
-
-/** The whole product editor at one size, with the page of the sound section it asks for. */
-struct EditorAt
-{
-    EditorAt (int side, bool synthPage)
-    {
-        juce::ModifierKeys::currentModifiers = {};
-        state.params.showSynth = synthPage;
-        frame = std::make_unique<HostFrame> (state, side);
-        auto& sound = soundModule();
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return (synthPage ? sound.synthPage.comp : sound.ampFxPage.comp) != nullptr; }));
-    }
-
-    ~EditorAt()
-    {
-        frame.reset();
-        juce::ModifierKeys::currentModifiers = {};
-    }
-
-    GUI::Plugins::OrvexArp::Editor& editor() { return frame->editor; }
-    Product::Main& main() { return *editor().getMain(); }
-    Product::Modules::SoundModule& soundModule() { return *dynamic_cast<Product::Modules::SoundModule*> (main().bottom.soundSlot.comp.get()); }
-    Product::Modules::SynthModule& synthPage() { return *dynamic_cast<Product::Modules::SynthModule*> (soundModule().synthPage.comp.get()); }
-    Product::Modules::AmpFxModule& ampFxPage() { return *dynamic_cast<Product::Modules::AmpFxModule*> (soundModule().ampFxPage.comp.get()); }
-    Product::Modules::LengthModule& lengthModule() { return *main().brushes.getLengthModule(); }
-
-    Audio::Plugins::OrvexArp::State state;
-    std::unique_ptr<HostFrame> frame;
-};
 
 /** Double-clicks a value tooltip's control as the mouse does; the entry opens in the popup once
     it has moved into the editor. Returns the label whose entry is open. */
@@ -139,25 +84,11 @@ TEST (TypedEntry, EveryBoxHoldsTheWidestValueOfItsControlWholeWithTheCaretAtEver
         std::function<GUI::Labels::ParamValue*(EditorAt&)> open;
         std::function<juce::StringArray (EditorAt&)> texts;
     };
-#define ORVEX_TIP(name, synth, page, tip)                                                                 \
-    { name, synth, [] (EditorAt& e) { return doubleClick (e, e.page().tip); },                                     \
-      [] (EditorAt& e) { return textsOverTheRange (e.page().tip.connector); } }
-    const Case cases[] = {
-        ORVEX_TIP ("attack", false, ampFxPage, adsr.attackToolTip),
-        ORVEX_TIP ("decay", false, ampFxPage, adsr.decayToolTip),
-        ORVEX_TIP ("sustain", false, ampFxPage, adsr.sustainToolTip),
-        ORVEX_TIP ("release", false, ampFxPage, adsr.releaseToolTip),
-        ORVEX_TIP ("cutoff", false, ampFxPage, filter.cutoffToolTip),
-        ORVEX_TIP ("resonance", false, ampFxPage, filter.resonanceToolTip),
-        ORVEX_TIP ("key tracking", false, ampFxPage, filter.keyTrackingToolTip),
-        ORVEX_TIP ("delay mix", false, ampFxPage, delay.mixToolTip),
-        ORVEX_TIP ("delay feedback", false, ampFxPage, delay.feedbackToolTip),
-        ORVEX_TIP ("oscillator 1 level", true, synthPage, first.levelToolTip),
-        ORVEX_TIP ("oscillator 2 level", true, synthPage, second.levelToolTip),
-        ORVEX_TIP ("unison amount", true, synthPage, unisonSub.amountToolTip),
-        ORVEX_TIP ("sub level", true, synthPage, unisonSub.subLevelToolTip),
-        { "swing", true, [] (EditorAt& e) { return doubleClick (e, e.main().header.swingTooltip); },
-          [] (EditorAt& e) { return textsOverTheRange (e.main().header.swingTooltip.connector); } },
+    std::vector<Case> cases;
+    for (const auto& t : everyValueToolTip())
+        cases.push_back ({ t.what, t.synthPage, [tip = t.tip] (EditorAt& e) { return doubleClick (e, tip (e)); },
+                           [tip = t.tip] (EditorAt& e) { return textsOverTheRange (tip (e).connector); } });
+    const Case pads[] = {
         { "tempo", true, [] (EditorAt& e) { return doubleClick (e.main().header.tempo.slider); },
           [] (EditorAt&) { return tempoTexts(); } },
         { "steps", true, [] (EditorAt& e) { return doubleClick (e.lengthModule().stepsPad.slider); },
@@ -167,7 +98,7 @@ TEST (TypedEntry, EveryBoxHoldsTheWidestValueOfItsControlWholeWithTheCaretAtEver
         { "bar denominator", true, [] (EditorAt& e) { return doubleClick (e.lengthModule().denominatorPad.slider); },
           [] (EditorAt&) { return denominatorTexts(); } },
     };
-#undef ORVEX_TIP
+    cases.insert (cases.end(), std::begin (pads), std::end (pads));
 
     for (const int side : { 250, 500, 1000 })
     {

@@ -210,6 +210,59 @@ TEST_F (ParamValueTest, TheEditorUsesTheSharedLookAndTheLabelFont)
     EXPECT_FALSE (label.isEditorOpen());
 }
 
+TEST_F (ParamValueTest, AFittedLabelShrinksItsTextOnlyAsMuchAsTheWidestValueOfItsRangeNeeds)
+{
+    struct Case
+    {
+        const char* what;
+        int width;
+        float margin;
+        bool shrinks;
+    };
+    const Case cases[] = {
+        { "wide, not fitted", 200, -1.0f, false },
+        { "wide, fitted", 200, 0.1f, false },
+        { "narrow, not fitted", 16, -1.0f, false },
+        { "narrow, fitted", 16, 0.1f, true },
+        { "narrow, fitted to the edges", 16, 0.0f, true },
+    };
+
+    const float own = getRelativeTextHeight (label, label.relativeHeight);
+    const auto texts = label.getEntryTexts();
+    ASSERT_GT (texts.size(), 2);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        label.setBounds (20, 30, c.width, 20);
+        label.fitMargin = c.margin;
+        const float room = (float) c.width * (1.0f - 2.0f * juce::jmax (0.0f, c.margin));
+
+        const float height = label.getTextHeight();
+        const auto font = label.font.withHeight (height);
+        float widest = 0.0f;
+        juce::String widestText;
+        for (const auto& t : texts)
+            if (font.getStringWidthFloat (t) > widest)
+                widest = font.getStringWidthFloat (widestText = t);
+
+        if (! c.shrinks)
+        {
+            EXPECT_FLOAT_EQ (height, own);
+            continue;
+        }
+        EXPECT_GT (label.font.withHeight (own).getStringWidthFloat (widestText), room) << "\"" << widestText << "\" fits";
+        EXPECT_LT (height, own);
+        EXPECT_NEAR (widest, room, 0.01f);
+
+        // Drawn whole, clear of the margins.
+        label.setText (widestText);
+        const auto ink = inkBounds (paintOf (label));
+        const int margin = (int) std::floor ((float) c.width * c.margin);
+        EXPECT_GE (ink.getX(), margin) << ink.toString();
+        EXPECT_LE (ink.getRight(), c.width - margin) << ink.toString();
+    }
+}
+
 namespace
 {
 /** A parameter whose text entry deletes the label showing it, as a rebuilt panel does. */

@@ -146,6 +146,10 @@ std::unique_ptr<juce::Component> Editor::createValueLabel (const Parameters::Con
     auto label = std::make_unique<ToolTips::ValueLabelWithBackground> (connector, Binaries::Resource { "ArpToolTipBack.svg", "BinaryData" });
     label->label.font = Binaries::StaticFontMap::getTypeface ("Orbitron-Bold.ttf", "BinaryData");
     label->label.relativeHeight = 0.017f;
+    // The picture's frame, a stroke 1.2 of its 76 units wide, ends 1.6 units in from either side;
+    // the text keeps twice the stroke's width clear of it (wide values such as "-100.00 dB" or
+    // "-200%" ran over it and were cut).
+    label->label.fitMargin = (1.6f + 2.0f * 1.2f) / 76.0f;
     label->background.setInterceptsMouseClicks (false, false);
     return label;
 }

@@ -18,8 +18,12 @@ float getRelativeTextHeight (const juce::Component& component, float relativeHei
 void drawRelativeText (juce::Graphics& g, const juce::String& text, const juce::Component& component,
                        juce::Justification justification, float relativeHeight)
 {
-    const float height = getRelativeTextHeight (component, relativeHeight);
+    drawTextLine (g, text, component, justification, getRelativeTextHeight (component, relativeHeight));
+}
 
+void drawTextLine (juce::Graphics& g, const juce::String& text, const juce::Component& component,
+                   juce::Justification justification, float height)
+{
     const auto font = g.getCurrentFont().withHeight (height);
     g.setFont (font);
     const float width = (float) component.getWidth();
@@ -36,6 +40,19 @@ void drawRelativeText (juce::Graphics& g, const juce::String& text, const juce::
     const float clipBottom = juce::jmax ((float) component.getHeight(), top + height);
     g.reduceClipRegion (juce::Rectangle<float> (0.0f, clipTop, width, clipBottom - clipTop).getSmallestIntegerContainer());
     glyphs.draw (g);
+}
+
+//==============================================================================
+TextFit::TextFit (const juce::Font& f, const juce::StringArray& texts) : font (f)
+{
+    const auto measure = font.withHeight (referenceHeight);
+    for (const auto& t : texts)
+        widest = juce::jmax (widest, measure.getStringWidthFloat (t));
+}
+
+float TextFit::getHeightFor (float width, float maxHeight) const
+{
+    return widest > 0.0f ? juce::jmin (maxHeight, width / widest * referenceHeight) : maxHeight;
 }
 
 //==============================================================================
@@ -62,7 +79,12 @@ void CustomLabel::paint (juce::Graphics& g)
 {
     g.setColour (colour);
     g.setFont (font);
-    drawRelativeText (g, displayText, *this, justification, relativeHeight);
+    drawTextLine (g, displayText, *this, justification, getTextHeight());
+}
+
+float CustomLabel::getTextHeight()
+{
+    return getRelativeTextHeight (*this, relativeHeight);
 }
 
 //==============================================================================
@@ -172,16 +194,9 @@ void StringEditor::fitFont()
     // front of the text, so the spare width left of the line must hold it too.
     // (Less a hair, so that rounding never puts the caret a pixel further out.)
     const float room = (float) inside.getWidth() - 2.0f - 2.0f * (float) EntryCaret::width - 0.01f;
-    // Widths grow with the height: measured once at a reference height.
-    constexpr float reference = 100.0f;
-    const auto measure = baseFont.withHeight (reference);
-    float widest = measure.getStringWidthFloat (getText());
-    for (const auto& t : fitTexts)
-        widest = juce::jmax (widest, measure.getStringWidthFloat (t));
-    float height = juce::jmin (maxFontHeight, (float) inside.getHeight() - 1.0f);
-    if (widest > 0.0f)
-        height = juce::jmin (height, room / widest * reference);
-    height = juce::jmax (1.0f, height);
+    auto texts = fitTexts;
+    texts.add (getText());
+    const float height = juce::jmax (1.0f, TextFit (baseFont, texts).getHeightFor (room, juce::jmin (maxFontHeight, (float) inside.getHeight() - 1.0f)));
 
     if (std::abs (getFont().getHeight() - height) > 0.001f)
         applyFontToAllText (baseFont.withHeight (height), true);
@@ -277,6 +292,19 @@ void ParamValue::resized()
     fillArea (editorHolder, getLocalBounds().toFloat());
 }
 
+float ParamValue::getTextHeight()
+{
+    const float own = CustomLabel::getTextHeight();
+    if (fitMargin < 0.0f)
+        return own;
+
+    // The range's texts stay the same while the label lives: measured once, not at every paint
+    // of a drag.
+    if (rangeFit == nullptr || rangeFit->font != font)
+        rangeFit = std::make_unique<TextFit> (font, getEntryTexts());
+    return rangeFit->getHeightFor ((float) getWidth() * (1.0f - 2.0f * fitMargin), own);
+}
+
 void ParamValue::showTextEditor()
 {
     setInterceptsMouseClicks (false, true);
@@ -287,7 +315,7 @@ void ParamValue::showTextEditor()
 
     auto* raw = editor.get();
     if (auto* own = dynamic_cast<StringEditor*> (raw))
-        own->fitFontToBox (getRelativeTextHeight (*this, relativeHeight), getEntryTexts());
+        own->fitFontToBox (getTextHeight(), getEntryTexts());
 
     // Return, Escape and a click elsewhere (focus loss) alike apply what was typed.
     const auto commitThis = [safe = juce::Component::SafePointer<ParamValue> (this), raw] {

@@ -26,6 +26,27 @@ void drawRelativeText (juce::Graphics& g, const juce::String& text, const juce::
 /** The height drawRelativeText gives text of that relative height in the component. */
 float getRelativeTextHeight (const juce::Component& component, float relativeHeight);
 
+/** drawRelativeText with the text's height in pixels. */
+void drawTextLine (juce::Graphics& g, const juce::String& text, const juce::Component& component,
+                   juce::Justification justification, float height);
+
+/** The widest of some texts in a font, measured once, and the height at which it fits a width:
+    text widths grow in step with the height. */
+class TextFit
+{
+public:
+    TextFit (const juce::Font& font, const juce::StringArray& texts);
+
+    /** The greatest height, at most maxHeight, at which each of the texts is no wider than width. */
+    float getHeightFor (float width, float maxHeight) const;
+
+    juce::Font font;
+
+private:
+    static constexpr float referenceHeight = 100.0f;
+    float widest = 0.0f; // at the reference height
+};
+
 /** A label whose text size follows the window. Paints unclipped; takes clicks unless its
     owner turns them off. */
 class CustomLabel : public juce::Component
@@ -41,6 +62,9 @@ public:
     void setText (const juce::String& newText);
 
     void paint (juce::Graphics& g) override;
+
+    /** The height in pixels the text is drawn at: relativeHeight of the reference height. */
+    virtual float getTextHeight();
 
     juce::Colour colour { juce::Colours::white };
     juce::Font font;
@@ -143,6 +167,13 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    /** With fitMargin set, no higher than lets the widest of getEntryTexts fit. */
+    float getTextHeight() override;
+
+    /** From 0 up: the text shrinks, as little as it must and alike for every value, so that the
+        widest text of the range (getEntryTexts) fits the label's width less this fraction of it
+        at either side. Below 0 (the default) the text keeps its relative height. */
+    float fitMargin = -1.0f;
 
     std::function<std::unique_ptr<juce::TextEditor>()> createEditorFunc;
     CallbackFunc onEditorClosed;
@@ -160,6 +191,7 @@ private:
 
     std::unique_ptr<Parameters::Listener> listener;
     std::unique_ptr<TypedEntryFocus> entryFocus;
+    std::unique_ptr<TextFit> rangeFit; // measured at the first paint that fits
 };
 } // namespace Labels
 

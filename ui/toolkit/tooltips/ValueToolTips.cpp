@@ -8,6 +8,8 @@ ValueLabel::ValueLabel (const Parameters::Connector& connector) : label (connect
 {
     setInterceptsMouseClicks (false, false);
     label.relativeHeight = 0.021f;
+    // A popup is only as wide as its owner made it: every value of the range stands whole in it.
+    label.fitMargin = 0.0f;
     addAndMakeVisible (label);
 }
 

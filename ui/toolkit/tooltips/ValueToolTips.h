@@ -25,8 +25,8 @@ public:
     virtual juce::Rectangle<float> getValueLabelArea() = 0;
 };
 
-/** A parameter's value text, able to open a text editor. Takes no clicks, so a click on the
-    popup reaches the catcher behind it. */
+/** A parameter's value text, able to open a text editor; every value of the range fits its
+    width. Takes no clicks, so a click on the popup reaches the catcher behind it. */
 class ValueLabel : public Widget
 {
 public:
