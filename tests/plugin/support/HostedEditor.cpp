@@ -564,6 +564,35 @@ void HostedEditor::drag (juce::Point<double> from, juce::Point<double> to, int s
     settle();
 }
 
+void HostedEditor::clickAtPace (juce::Point<double> fraction)
+{
+    if (! opened())
+        return;
+
+    // JUCE's double-click time and the reach within which two presses count as one spot, with
+    // room to spare.
+    constexpr int joinMs = 400 + 150;
+    constexpr int joinReach = 16;
+
+    const auto at = screenPoint (fraction);
+    if (lastPressMs != pacedPressMs)
+        keepApartFromLastClick(); // another kind of press came last: its own separation holds
+    else if (pacedPressMs != 0 && at.getDistanceFrom (pacedPressAt) < joinReach)
+    {
+        const auto since = (int) (juce::Time::getMillisecondCounter() - pacedPressMs);
+        if (since < joinMs)
+            settle (joinMs - since);
+    }
+
+    moveMouse (fraction);
+    press (1, 0);
+    release (1, holdMs);
+    XFlush (display->x);
+    pacedPressAt = at;
+    pacedPressMs = lastPressMs;
+    settle (holdMs + 10);
+}
+
 //==============================================================================
 bool HostedEditor::strike (unsigned long keysym)
 {

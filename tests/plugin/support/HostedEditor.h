@@ -76,6 +76,11 @@ public:
     void doubleClick (juce::Point<double> fraction);
     /** Press at `from`, move in `steps` steps to `to`, release there. */
     void drag (juce::Point<double> from, juce::Point<double> to, int steps = 10);
+    /** A click at the pace a user clicks about: kept apart from the press before only when the
+        two could join into a double-click (JUCE joins a press made within 400 ms of the one
+        before at about the same spot). Returns once the click has been played, without the
+        pause click() leaves: the caller waits for what the click should bring. */
+    void clickAtPace (juce::Point<double> fraction);
 
     //==============================================================================
     // Real key input. The keys go where the X server sends them, as a user's keys do: to the
@@ -129,6 +134,9 @@ private:
     std::unique_ptr<FocusKeeper> focusKeeper;
     juce::AudioProcessorEditor* hostEditor = nullptr;
     juce::uint32 lastPressMs = 0;
+    // The last press clickAtPace() made, while no other press came after it.
+    juce::Point<int> pacedPressAt;
+    juce::uint32 pacedPressMs = 0;
 };
 
 /** The areas of every window shown at the top of the screen now, whoever opened it: with no
