@@ -177,6 +177,44 @@ TEST (DropDownHolder, ASecondPressClosesTheMenuAndAThirdOpensItAgain)
     EXPECT_EQ (mode.getIndex(), 0);
 }
 
+TEST (DropDownHolder, APressHandledBeforeJuceReportsTheMenuClosedOpensItAgain)
+{
+    TK::FakeEditor editor;
+    juce::AudioParameterChoice mode ({ "Mode", 1 }, "Mode", { "Sync", "Free" }, 0);
+    DropDownMenu::Button button (Parameters::Connector { mode });
+    editor.addAndMakeVisible (button);
+    button.setBounds (10, 10, 50, 20);
+    const auto press = TK::makeMouseEvent (button, { 5.0f, 5.0f });
+
+    juce::PopupMenu menu;
+    addMenuItem (menu, "Entry", [] {});
+
+    int done = 0;
+    for (int opening = 1; opening <= 3; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        button.holder.show (menu, [&] { ++done; });
+        ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "no menu opened";
+
+        // Closed by a key or a click elsewhere (no button held), and the next press handled
+        // before JUCE's report of the closing, which comes through the message queue.
+        juce::PopupMenu::dismissAllActiveMenus();
+        button.mouseDown (press);
+        EXPECT_TRUE (button.holder.isShowing);
+        EXPECT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "the press opened no menu";
+
+        // The first menu's late report leaves the second one open.
+        TK::runMessageLoopFor (20);
+        EXPECT_TRUE (button.holder.isShowing);
+        ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "the second menu went with the first one's report";
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (TK::runMessageLoopUntil ([&] { return ! button.holder.isShowing; }));
+    }
+    EXPECT_EQ (done, 3);
+    EXPECT_EQ (mode.getIndex(), 0);
+}
+
 TEST (DropDownHolder, DismissingRunsOnDoneAndADeadHolderIsNotTouched)
 {
     TK::FakeEditor editor;
