@@ -15,6 +15,7 @@
 #include "ui/toolkit/scheme/AssetScheme.h"
 #include "ui/toolkit/tooltips/ValueToolTips.h"
 #include "ui/toolkit/widgets/Widget.h"
+#include "ui/toolkit/windowing/QueuedInput.h"
 
 #include <memory>
 
@@ -114,6 +115,8 @@ public:
 
 private:
     std::unique_ptr<Events::Listener> versionSubscription;
+    // Keys and clicks JUCE read but left unhandled reach the editor all the same.
+    QueuedInput queuedInput { *this };
 };
 
 } // namespace Kelo::GUI::Plugins::OrvexArp

@@ -105,20 +105,16 @@ Holder::~Holder()
 
 bool Holder::requestCloses() const
 {
-    if (! isShowing)
-        return false;
-
-    // No window: the menu had nothing to show, and no closing will be reported.
-    if (window == nullptr)
-        return false;
-
-    if (window->isCurrentlyModal (false))
+    // The press being handled hid the menu: a press on the component itself, which JUCE lets
+    // through after closing the menu, was meant to close it (its report may have come since,
+    // between the press and a release that asks again).
+    if (closingPress != juce::Time() && closingPress == juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime())
         return true;
 
-    // Closed, and its report still queued. When Escape or a click elsewhere closed it and the
-    // next press came in the same batch of input (a busy host, or events a late read held
-    // back), that press opens the menu again. The press that closed it was meant to close it.
-    return closingPress != juce::Time() && closingPress == juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+    // Closed by Escape or a click elsewhere while its report is still queued: when the next
+    // press comes in the same batch of input (a busy host, or events read late), it opens the
+    // menu again. No window: the menu had nothing to show, and no report will come.
+    return isShowing && window != nullptr && window->isCurrentlyModal (false);
 }
 
 void Holder::watch (juce::Component* newWindow)
@@ -127,7 +123,6 @@ void Holder::watch (juce::Component* newWindow)
         window->removeComponentListener (this);
 
     window = newWindow;
-    closingPress = {};
 
     if (window != nullptr)
         window->addComponentListener (this);
@@ -147,6 +142,7 @@ void Holder::show (const juce::PopupMenu& menu, const CallbackFunc& onDone)
 {
     const bool closes = requestCloses();
     isShowing = false;
+    closingPress = {};
     watch (nullptr);
 
     if (closes)

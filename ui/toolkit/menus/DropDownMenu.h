@@ -55,7 +55,7 @@ public:
     bool isShowing = false;
 
 private:
-    /** Whether a request now finds the menu open, or closed by the press being handled (a
+    /** Whether a request now finds the menu open, or hidden by the press being handled (a
         press on the component itself closes the menu before the component gets it). */
     bool requestCloses() const;
     void watch (juce::Component* window);

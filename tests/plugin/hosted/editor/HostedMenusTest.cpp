@@ -1,6 +1,6 @@
 // The drop-down menus of the built plug-ins' editor, opened and closed again and again with real
 // pointer and key input as a user does in a host: every click on a menu's spot opens its menu,
-// and Escape or a click elsewhere closes it.
+// and Escape, a click elsewhere or a second click on its spot closes it.
 #include "tests/plugin/support/HostedEditorFixture.h"
 
 #include <gtest/gtest.h>
@@ -61,8 +61,20 @@ struct Menu
 enum class Closing
 {
     escape,
-    clickElsewhere
+    clickElsewhere,
+    clickOnItsSpot
 };
+
+juce::String describe (Closing closing)
+{
+    switch (closing)
+    {
+        case Closing::escape: return "Escape";
+        case Closing::clickElsewhere: return "a click elsewhere";
+        case Closing::clickOnItsSpot: return "a second click on its spot";
+    }
+    return {};
+}
 
 class HostedMenus : public HostedEditorFixture
 {
@@ -95,22 +107,22 @@ protected:
         but close a menu. */
     static juce::Point<double> emptySpot() { return { 5.0 / 500, 345.0 / 500 }; }
 
-    /** Opens the menu at `spot` opensPerWay times, closing it each time the same way, as a user
-        clicking on at their own pace does; every click must open it and every close close it. */
-    void openAndClose (const Menu& menu, Closing closing);
+    /** Opens the menu `opens` times, closing it each time the same way, as a user clicking on at
+        their own pace does; every click must open it and every close close it. */
+    void openAndClose (const Menu& menu, Closing closing, int opens);
 };
 
-void HostedMenus::openAndClose (const Menu& menu, Closing closing)
+void HostedMenus::openAndClose (const Menu& menu, Closing closing, int opens)
 {
     const auto spot = layout.point (menu.spot, 0.5, 0.5);
-    const juce::String way = closing == Closing::escape ? "Escape" : "a click elsewhere";
+    const auto way = describe (closing);
     SCOPED_TRACE (juce::String ("the ") + menu.name + " menu, closed by " + way);
 
     std::vector<int> missed, notClosed;
     int late = 0, slowest = 0;
     bool stillShows = false;
 
-    for (int i = 1; i <= opensPerWay; ++i)
+    for (int i = 1; i <= opens; ++i)
     {
         editor().clickAtPace (spot);
 
@@ -138,7 +150,7 @@ void HostedMenus::openAndClose (const Menu& menu, Closing closing)
         if (closing == Closing::escape)
             editor().pressKey ("Escape");
         else
-            editor().clickAtPace (emptySpot());
+            editor().clickAtPace (closing == Closing::clickElsewhere ? emptySpot() : spot);
 
         stillShows = waitForMenu (spot, false) < 0;
         if (stillShows)
@@ -146,16 +158,16 @@ void HostedMenus::openAndClose (const Menu& menu, Closing closing)
     }
 
     std::cout << "[ menus      ] " << toString (GetParam()) << ", the " << menu.name << " menu, closed by " << way << ": "
-              << opensPerWay - (int) missed.size() << " of " << opensPerWay << " clicks opened it (" << late << " after more than "
+              << opens - (int) missed.size() << " of " << opens << " clicks opened it (" << late << " after more than "
               << lateMs << " ms, the slowest after " << slowest << " ms), " << notClosed.size() << " closes did not close it"
               << std::endl;
-    EXPECT_TRUE (missed.empty()) << missed.size() << " of " << opensPerWay << " clicks opened no menu within " << timeoutMs
+    EXPECT_TRUE (missed.empty()) << missed.size() << " of " << opens << " clicks opened no menu within " << timeoutMs
                                  << " ms: clicks " << testing::PrintToString (missed);
     EXPECT_TRUE (notClosed.empty()) << way << " did not close the menu within " << timeoutMs << " ms after clicks "
                                     << testing::PrintToString (notClosed);
 }
 
-TEST_P (HostedMenus, EveryClickOnAMenuOpensItAndEscapeOrAClickElsewhereClosesIt)
+TEST_P (HostedMenus, EveryClickOnAMenuOpensItAndEscapeAClickElsewhereOrASecondClickOnItClosesIt)
 {
     // The header's preset name, the sound preset name and the first oscillator's wavetable name
     // (at 250, 17, at 382, 354 and at 293, 396 in the editor at its default size).
@@ -169,9 +181,13 @@ TEST_P (HostedMenus, EveryClickOnAMenuOpensItAndEscapeOrAClickElsewhereClosesIt)
     for (const auto& menu : menus)
         ASSERT_FALSE (menuShowsAround (layout.point (menu.spot, 0.5, 0.5))) << "the editor shows a menu's colour by itself";
 
+    // The second click on a menu's spot, which closes it, is there to keep: fewer rounds.
     for (const auto& menu : menus)
-        for (const auto closing : { Closing::escape, Closing::clickElsewhere })
-            openAndClose (menu, closing);
+    {
+        openAndClose (menu, Closing::escape, opensPerWay);
+        openAndClose (menu, Closing::clickElsewhere, opensPerWay);
+        openAndClose (menu, Closing::clickOnItsSpot, opensPerWay / 3);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedMenus, Kelo::Test::everyFormat(), Kelo::Test::formatName);
