@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <set>
@@ -591,6 +592,39 @@ void HostedEditor::clickAtPace (juce::Point<double> fraction)
     pacedPressAt = at;
     pacedPressMs = lastPressMs;
     settle (holdMs + 10);
+}
+
+void HostedEditor::playWhileHostBusy (std::initializer_list<Step> steps)
+{
+    if (! opened())
+        return;
+
+    int playMs = 0;
+    for (const auto& step : steps)
+    {
+        if (step.key.isNotEmpty())
+        {
+            const auto keysym = XStringToKeysym (step.key.toRawUTF8());
+            if (keysym == NoSymbol || ! strike (keysym))
+            {
+                ADD_FAILURE() << "no key for the keysym " << step.key;
+                return;
+            }
+        }
+        else
+        {
+            const auto at = screenPoint (step.click);
+            XTestFakeMotionEvent (display->x, -1, at.x, at.y, keyGapMs);
+            press (1, keyGapMs);
+            release (1, holdMs);
+        }
+        // The most either kind of step takes the server to play (a shifted key).
+        playMs += 2 * keyGapMs + 2 * holdMs;
+    }
+    XFlush (display->x);
+
+    // The host at work: its thread runs no loop meanwhile, so this is the busy time itself.
+    std::this_thread::sleep_for (std::chrono::milliseconds (playMs + 100));
 }
 
 //==============================================================================

@@ -82,6 +82,20 @@ public:
         pause click() leaves: the caller waits for what the click should bring. */
     void clickAtPace (juce::Point<double> fraction);
 
+    /** One step of input given while the host is busy: a key (an X keysym name, as pressKey()
+        takes) or, when `key` is empty, a click at `click`. */
+    struct Step
+    {
+        juce::String key;
+        juce::Point<double> click {};
+    };
+
+    /** Plays `steps` as a user gives them while the host's message thread is busy (a host at
+        work, a loaded machine): the thread stays away from its loop until the server has played
+        them all, so the plug-in gets them in one batch when the loop runs again. Returns then;
+        the caller waits for what they should bring. */
+    void playWhileHostBusy (std::initializer_list<Step> steps);
+
     //==============================================================================
     // Real key input. The keys go where the X server sends them, as a user's keys do: to the
     // window that holds the input focus (the pointer's window while none does). Each call

@@ -167,16 +167,16 @@ void HostedMenus::openAndClose (const Menu& menu, Closing closing, int opens)
                                     << testing::PrintToString (notClosed);
 }
 
+// The header's preset name, the sound preset name and the first oscillator's wavetable name (at
+// 250, 17, at 382, 354 and at 293, 396 in the editor at its default size).
+const Menu menus[] = {
+    { "preset", { "ArpHeader", "Preset" } },
+    { "sound preset", { "BottomModuleHolder", "SoundPreset" } },
+    { "first oscillator's wavetable", { "BottomModuleHolder", "SoundModule", "SynthModule", "OSC1", "OscSelection", "OscScreen" } },
+};
+
 TEST_P (HostedMenus, EveryClickOnAMenuOpensItAndEscapeAClickElsewhereOrASecondClickOnItClosesIt)
 {
-    // The header's preset name, the sound preset name and the first oscillator's wavetable name
-    // (at 250, 17, at 382, 354 and at 293, 396 in the editor at its default size).
-    const Menu menus[] = {
-        { "preset", { "ArpHeader", "Preset" } },
-        { "sound preset", { "BottomModuleHolder", "SoundPreset" } },
-        { "first oscillator's wavetable", { "BottomModuleHolder", "SoundModule", "SynthModule", "OSC1", "OscSelection", "OscScreen" } },
-    };
-
     ASSERT_EQ (editor().screenArea().getWidth(), 500);
     for (const auto& menu : menus)
         ASSERT_FALSE (menuShowsAround (layout.point (menu.spot, 0.5, 0.5))) << "the editor shows a menu's colour by itself";
@@ -187,6 +187,46 @@ TEST_P (HostedMenus, EveryClickOnAMenuOpensItAndEscapeAClickElsewhereOrASecondCl
         openAndClose (menu, Closing::escape, opensPerWay);
         openAndClose (menu, Closing::clickElsewhere, opensPerWay);
         openAndClose (menu, Closing::clickOnItsSpot, opensPerWay / 3);
+    }
+}
+
+TEST_P (HostedMenus, AClickRightAfterEscapeOrAClickElsewhereOpensTheMenuAgainThoughTheHostWasBusyMeanwhile)
+{
+    using Step = Kelo::Test::HostedEditor::Step;
+    constexpr int rounds = 3;
+
+    for (const auto& menu : menus)
+    {
+        const auto spot = layout.point (menu.spot, 0.5, 0.5);
+        editor().clickAtPace (spot);
+        ASSERT_GE (waitForMenu (spot, true), 0) << "the " << menu.name << " menu did not open";
+
+        for (const auto closing : { Closing::escape, Closing::clickElsewhere })
+        {
+            SCOPED_TRACE (juce::String ("the ") + menu.name + " menu, closed by " + describe (closing));
+            std::vector<int> missed;
+            for (int round = 1; round <= rounds; ++round)
+            {
+                // The plug-in gets the close and the click in one go, before JUCE's report of the
+                // closing has come through the message queue.
+                const auto close = closing == Closing::escape ? Step { "Escape" } : Step { {}, emptySpot() };
+                editor().playWhileHostBusy ({ close, Step { {}, spot } });
+
+                // The closed menu goes, unless the new one took its place at once.
+                waitForMenu (spot, false, lateMs);
+                if (waitForMenu (spot, true) < 0)
+                {
+                    missed.push_back (round);
+                    // Open again for the next round, as the user's next click does.
+                    editor().clickAtPace (spot);
+                    ASSERT_GE (waitForMenu (spot, true), 0);
+                }
+            }
+            EXPECT_TRUE (missed.empty()) << "the click opened no menu in rounds " << testing::PrintToString (missed) << " of " << rounds;
+        }
+
+        editor().pressKey ("Escape");
+        ASSERT_GE (waitForMenu (spot, false), 0) << "Escape did not close the " << menu.name << " menu";
     }
 }
 
