@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <iostream>
 #include <set>
@@ -699,6 +700,68 @@ void HostedEditor::drag (juce::Point<double> from, juce::Point<double> to, int s
     release (1, 0);
     XFlush (display->x);
     settle();
+}
+
+void HostedEditor::clickAtPace (juce::Point<double> fraction)
+{
+    if (! opened())
+        return;
+
+    // JUCE's double-click time and the reach within which two presses count as one spot, with
+    // room to spare.
+    constexpr int joinMs = 400 + 150;
+    constexpr int joinReach = 16;
+
+    const auto at = screenPoint (fraction);
+    if (lastPressMs != pacedPressMs)
+        keepApartFromLastClick(); // another kind of press came last: its own separation holds
+    else if (pacedPressMs != 0 && at.getDistanceFrom (pacedPressAt) < joinReach)
+    {
+        const auto since = (int) (juce::Time::getMillisecondCounter() - pacedPressMs);
+        if (since < joinMs)
+            settle (joinMs - since);
+    }
+
+    moveMouse (fraction);
+    press (1, 0);
+    release (1, holdMs);
+    XFlush (display->x);
+    pacedPressAt = at;
+    pacedPressMs = lastPressMs;
+    settle (holdMs + 10);
+}
+
+void HostedEditor::playWhileHostBusy (std::initializer_list<Step> steps)
+{
+    if (! opened())
+        return;
+
+    int playMs = 0;
+    for (const auto& step : steps)
+    {
+        if (step.key.isNotEmpty())
+        {
+            const auto keysym = XStringToKeysym (step.key.toRawUTF8());
+            if (keysym == NoSymbol || ! strike (keysym))
+            {
+                ADD_FAILURE() << "no key for the keysym " << step.key;
+                return;
+            }
+        }
+        else
+        {
+            const auto at = screenPoint (step.click);
+            XTestFakeMotionEvent (display->x, -1, at.x, at.y, keyGapMs);
+            press (1, keyGapMs);
+            release (1, holdMs);
+        }
+        // The most either kind of step takes the server to play (a shifted key).
+        playMs += 2 * keyGapMs + 2 * holdMs;
+    }
+    XFlush (display->x);
+
+    // The host at work: its thread runs no loop meanwhile, so this is the busy time itself.
+    std::this_thread::sleep_for (std::chrono::milliseconds (playMs + 100));
 }
 
 //==============================================================================

@@ -87,6 +87,25 @@ public:
     void doubleClick (juce::Point<double> fraction);
     /** Press at `from`, move in `steps` steps to `to`, release there. */
     void drag (juce::Point<double> from, juce::Point<double> to, int steps = 10);
+    /** A click at the pace a user clicks about: kept apart from the press before only when the
+        two could join into a double-click (JUCE joins a press made within 400 ms of the one
+        before at about the same spot). Returns once the click has been played, without the
+        pause click() leaves: the caller waits for what the click should bring. */
+    void clickAtPace (juce::Point<double> fraction);
+
+    /** One step of input given while the host is busy: a key (an X keysym name, as pressKey()
+        takes) or, when `key` is empty, a click at `click`. */
+    struct Step
+    {
+        juce::String key;
+        juce::Point<double> click {};
+    };
+
+    /** Plays `steps` as a user gives them while the host's message thread is busy (a host at
+        work, a loaded machine): the thread stays away from its loop until the server has played
+        them all, so the plug-in gets them in one batch when the loop runs again. Returns then;
+        the caller waits for what they should bring. */
+    void playWhileHostBusy (std::initializer_list<Step> steps);
 
     //==============================================================================
     // Real key input. The keys go where the X server sends them, as a user's keys do: to the
@@ -140,6 +159,9 @@ private:
     std::unique_ptr<FocusKeeper> focusKeeper;
     juce::AudioProcessorEditor* hostEditor = nullptr;
     juce::uint32 lastPressMs = 0;
+    // The last press clickAtPace() made, while no other press came after it.
+    juce::Point<int> pacedPressAt;
+    juce::uint32 pacedPressMs = 0;
 };
 
 /** The areas of every window shown at the top of the screen now, whoever opened it: with no

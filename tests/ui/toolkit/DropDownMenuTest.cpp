@@ -153,28 +153,75 @@ TEST (DropDownMenus, AddMenuItemMakesAPlainEntryWithAShortcutText)
     EXPECT_EQ (runs, 1);
 }
 
+/** A drop-down button over a choice parameter, inside a popup container. */
+struct ButtonInEditor
+{
+    ButtonInEditor()
+    {
+        editor.addAndMakeVisible (button);
+        button.setBounds (10, 10, 50, 20);
+    }
+
+    void press() { button.mouseDown (TK::makeMouseEvent (button, { 5.0f, 5.0f })); }
+
+    TK::FakeEditor editor;
+    juce::AudioParameterChoice mode { { "Mode", 1 }, "Mode", { "Sync", "Free" }, 0 };
+    DropDownMenu::Button button { Parameters::Connector { mode } };
+};
+
 // Shows real menus: runs under Xvfb.
 TEST (DropDownHolder, ASecondPressClosesTheMenuAndAThirdOpensItAgain)
 {
-    TK::FakeEditor editor;
-    juce::AudioParameterChoice mode ({ "Mode", 1 }, "Mode", { "Sync", "Free" }, 0);
-    DropDownMenu::Button button (Parameters::Connector { mode });
-    editor.addAndMakeVisible (button);
-    button.setBounds (10, 10, 50, 20);
-    const auto press = TK::makeMouseEvent (button, { 5.0f, 5.0f });
+    ButtonInEditor in;
+    auto& button = in.button;
+    auto& mode = in.mode;
 
-    button.mouseDown (press);
+    in.press();
     EXPECT_TRUE (button.holder.isShowing);
-    button.mouseDown (press);
+    in.press();
     EXPECT_FALSE (button.holder.isShowing);
     TK::runMessageLoopFor (20);
-    button.mouseDown (press);
+    in.press();
     EXPECT_TRUE (button.holder.isShowing);
 
     // Dismissed without a choice: the holder is idle again and nothing was chosen.
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE (TK::runMessageLoopUntil ([&] { return ! button.holder.isShowing; }));
     EXPECT_EQ (mode.getIndex(), 0);
+}
+
+TEST (DropDownHolder, APressHandledBeforeJuceReportsTheMenuClosedOpensItAgain)
+{
+    ButtonInEditor in;
+    auto& button = in.button;
+
+    juce::PopupMenu menu;
+    addMenuItem (menu, "Entry", [] {});
+
+    int done = 0;
+    for (int opening = 1; opening <= 3; ++opening)
+    {
+        SCOPED_TRACE (opening);
+        button.holder.show (menu, [&] { ++done; });
+        ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "no menu opened";
+
+        // Closed by a key or a click elsewhere (no button held), and the next press handled
+        // before JUCE's report of the closing, which comes through the message queue.
+        juce::PopupMenu::dismissAllActiveMenus();
+        in.press();
+        EXPECT_TRUE (button.holder.isShowing);
+        EXPECT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "the press opened no menu";
+
+        // The first menu's late report leaves the second one open.
+        TK::runMessageLoopFor (20);
+        EXPECT_TRUE (button.holder.isShowing);
+        ASSERT_NE (juce::Component::getCurrentlyModalComponent(), nullptr) << "the second menu went with the first one's report";
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        ASSERT_TRUE (TK::runMessageLoopUntil ([&] { return ! button.holder.isShowing; }));
+    }
+    EXPECT_EQ (done, 3);
+    EXPECT_EQ (in.mode.getIndex(), 0);
 }
 
 TEST (DropDownHolder, DismissingRunsOnDoneAndADeadHolderIsNotTouched)

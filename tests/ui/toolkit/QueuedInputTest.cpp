@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/MessageLoop.h"
-#include "ui/toolkit/keyboard/QueuedInput.h"
+#include "ui/toolkit/windowing/QueuedInput.h"
 
 namespace
 {

@@ -11,11 +11,11 @@
 #include "ui/editor/toolbar/BrushModule.h"
 #include "ui/toolkit/images/Images.h"
 #include "ui/toolkit/keyboard/Keyboard.h"
-#include "ui/toolkit/keyboard/QueuedInput.h"
 #include "ui/toolkit/popups/Popups.h"
 #include "ui/toolkit/scheme/AssetScheme.h"
 #include "ui/toolkit/tooltips/ValueToolTips.h"
 #include "ui/toolkit/widgets/Widget.h"
+#include "ui/toolkit/windowing/QueuedInput.h"
 
 #include <memory>
 
@@ -116,7 +116,7 @@ public:
 private:
     std::unique_ptr<Events::Listener> versionSubscription;
     // Input the windowing system sent reaches the editor and its dialogs however busy the
-    // machine.
+    // machine: JUCE may have read it and left it unhandled.
     QueuedInput queuedInput { *this };
 };
 

@@ -98,22 +98,78 @@ void show (Ref component, juce::PopupMenu menu, const CallbackFunc& onDone)
 //==============================================================================
 Holder::Holder (juce::Component& c) : component (c) {}
 
+Holder::~Holder()
+{
+    watch (nullptr);
+}
+
+bool Holder::requestCloses() const
+{
+    // The press being handled hid the menu: a press on the component itself, which JUCE lets
+    // through after closing the menu, was meant to close it (its report may have come since,
+    // between the press and a release that asks again).
+    if (closingPress != juce::Time() && closingPress == juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime())
+        return true;
+
+    // Closed by Escape or a click elsewhere while its report is still queued: when the next
+    // press comes in the same batch of input (a busy host, or events read late), it opens the
+    // menu again. No window: the menu had nothing to show, and no report will come.
+    return isShowing && window != nullptr && window->isCurrentlyModal (false);
+}
+
+void Holder::watch (juce::Component* newWindow)
+{
+    if (window != nullptr)
+        window->removeComponentListener (this);
+
+    window = newWindow;
+
+    if (window != nullptr)
+        window->addComponentListener (this);
+}
+
+void Holder::componentVisibilityChanged (juce::Component& w)
+{
+    // JUCE hides a dismissed menu at once, within the handling of the input that dismissed it.
+    if (w.isVisible())
+        return;
+
+    const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+    closingPress = juce::ModifierKeys::currentModifiers.isAnyMouseButtonDown() ? mouse.getLastMouseDownTime() : juce::Time();
+}
+
 void Holder::show (const juce::PopupMenu& menu, const CallbackFunc& onDone)
 {
-    if (isShowing)
+    const bool closes = requestCloses();
+    isShowing = false;
+    closingPress = {};
+    watch (nullptr);
+
+    if (closes)
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        isShowing = false;
         return;
     }
 
+    // The report of a menu closed earlier may still come: it must not mark this one closed.
     isShowing = true;
-    Helpers::show (component, menu, CallbackFunc ([this, token = std::weak_ptr<int> (alive), onDone] {
+    const int thisOpening = ++opening;
+    auto* modalBefore = juce::Component::getCurrentlyModalComponent();
+    Helpers::show (component, menu, CallbackFunc ([this, token = std::weak_ptr<int> (alive), thisOpening, onDone] {
         if (token.expired())
             return;
-        isShowing = false;
+        if (thisOpening == opening)
+        {
+            isShowing = false;
+            watch (nullptr);
+        }
         onDone();
     }));
+
+    // JUCE makes the menu's window the modal component before it returns.
+    auto* shown = juce::Component::getCurrentlyModalComponent();
+    if (isShowing && shown != nullptr && shown != modalBefore)
+        watch (shown);
 }
 
 void Holder::show (Parameters::Parameter& parameter, const CallbackFunc& onDone)

@@ -39,19 +39,33 @@ void show (Ref component, juce::PopupMenu menu, const CallbackFunc& onDone);
 } // namespace Helpers
 
 /** Opens and closes one component's menu: asked again while it shows, it closes it. */
-class Holder
+class Holder : private juce::ComponentListener
 {
 public:
     explicit Holder (juce::Component& component);
+    ~Holder() override;
 
     void show (const juce::PopupMenu& menu, const CallbackFunc& onDone);
     /** The parameter's menu choices (the children of its root). */
     void show (Parameters::Parameter& parameter, const CallbackFunc& onDone);
 
     Ref component;
+    /** From the opening until JUCE reports the menu closed, which it does through the message
+        queue, after the input that closed it. */
     bool isShowing = false;
 
 private:
+    /** Whether a request now finds the menu open, or hidden by the press being handled (a
+        press on the component itself closes the menu before the component gets it). */
+    bool requestCloses() const;
+    void watch (juce::Component* window);
+    void componentVisibilityChanged (juce::Component& window) override;
+
+    // The window of the menu last opened, and the press during which it was hidden (none when
+    // a key or anything else closed it).
+    juce::Component::SafePointer<juce::Component> window;
+    juce::Time closingPress;
+    int opening = 0;
     // A menu can close after its holder is gone: the closing callback checks this first.
     std::shared_ptr<int> alive = std::make_shared<int> (0);
 };

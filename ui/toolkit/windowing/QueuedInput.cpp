@@ -2,7 +2,7 @@
 // header only when asked for before the first include.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "ui/toolkit/keyboard/QueuedInput.h"
+#include "ui/toolkit/windowing/QueuedInput.h"
 
 namespace Kelo::GUI
 {
