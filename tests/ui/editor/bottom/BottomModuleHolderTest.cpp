@@ -72,7 +72,7 @@ struct BottomTest : ::testing::Test
 
     juce::Image snap()
     {
-        Kelo::Test::runMessageLoopFor (40);
+        Kelo::Test::pollListenersNow(); // the pictures follow the current values
         auto& h = *frame->holder;
         return h.createComponentSnapshot (h.getLocalBounds(), true, 1.0f);
     }
@@ -164,7 +164,7 @@ TEST_F (BottomTest, TheSwitchShowsThePicturesOfThePageItIsOn)
     EXPECT_EQ (shown().pressedOn.name, "SynthSwitchOffHover.svg");
     EXPECT_EQ (shown().pressedOff.name, "SynthSwitchOnHover.svg");
 
-    Kelo::Test::runMessageLoopFor (30);
+    Kelo::Test::pollListenersNow();
     EXPECT_EQ (display.getIndex(), Buttons::ImageToggleDisplay::onIndex);
     state.params.showSynth = false;
     ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return display.getIndex() == Buttons::ImageToggleDisplay::offIndex; }, 1000));
@@ -320,7 +320,7 @@ TEST_F (BottomTest, PicturesOfEachState)
     Kelo::Test::saveSnapshot (synthPage, "bottom/SynthPage.png");
 
     state.params.showSynth = false;
-    Kelo::Test::runMessageLoopFor (30);
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->sound().ampFxPage.comp != nullptr; }, 10000));
     const auto ampPage = snap();
     Kelo::Test::saveSnapshot (ampPage, "bottom/AmpFxPage.png");
 

@@ -242,8 +242,8 @@ TEST_F (HeaderFixture, TheMakerLogoOpensTheAboutPopupAndAClickOutsideClosesIt)
     catcher->mouseDown (makeMouseEvent (*catcher, { 10.0f, 10.0f }));
     EXPECT_EQ (header->getAboutPopup(), nullptr);
     EXPECT_FALSE (state.about);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! header->makerLogo.toggle.toggle.getValue(); }, 500));
-    runMessageLoopFor (30);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! header->makerLogo.toggle.toggle.getValue(); }, 10000));
+    pollListenersNow();
     EXPECT_EQ (header->getAboutPopup(), nullptr);
     EXPECT_EQ (header->aboutSlot.getCatcher(), nullptr);
 
@@ -263,7 +263,7 @@ TEST_F (HeaderFixture, AnEditorClosedWithThePopupOpenLeavesTheNextOneClosed)
 
     frame = std::make_unique<HostFrame> (state, 1000);
     makeHeader();
-    runMessageLoopFor (50);
+    pollListenersNow();
     EXPECT_EQ (header->getAboutPopup(), nullptr);
     EXPECT_FALSE (header->makerLogo.toggle.toggle.getValue());
 }

@@ -40,7 +40,7 @@ TEST_F (BrushModuleTest, ToolButtonsSelectTheirToolAndLightWhileItIsInForce)
         EXPECT_EQ (areaOf (brush->pencil).getValue(), c.brushAfter == 1);
         EXPECT_EQ (areaOf (brush->velocity).getValue(), c.brushAfter == 2);
         // The picture follows within one poll.
-        runMessageLoopFor (30);
+        pollListenersNow();
         EXPECT_EQ (c.button.toggle.display.getIndex(), GUI::Buttons::ImageToggleDisplay::onIndex);
     }
 
@@ -52,7 +52,7 @@ TEST_F (BrushModuleTest, ToolButtonsFollowTheToolChosenElsewhere)
 {
     // The piano roll's keys set the stored tool directly.
     state.ui.brush = 2;
-    runMessageLoopFor (30);
+    pollListenersNow();
     EXPECT_EQ (brush->velocity.toggle.display.getIndex(), GUI::Buttons::ImageToggleDisplay::onIndex);
     EXPECT_EQ (brush->cursor.toggle.display.getIndex(), GUI::Buttons::ImageToggleDisplay::offIndex);
 }
@@ -138,7 +138,7 @@ TEST_F (BrushModuleTest, SelectingAnotherPatternBuildsALengthModuleForIt)
 
     auto& now = length();
     EXPECT_EQ (&now.controller, &controller());
-    runMessageLoopFor (30);
+    pollListenersNow();
     EXPECT_EQ (now.stepsPad.slider.label.displayText, "12");
     EXPECT_EQ (now.numeratorPad.slider.label.displayText, "5");
     EXPECT_EQ (now.denominatorPad.slider.label.displayText, "8");

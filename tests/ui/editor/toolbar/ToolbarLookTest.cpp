@@ -14,8 +14,8 @@ struct ToolbarLook : ToolbarFixture
 
     juce::Image shoot()
     {
-        // Let the 10 ms polls bring every picture up to the current values first.
-        runMessageLoopFor (40);
+        // The polls bring every picture up to the current values first.
+        pollListenersNow();
         return brush->createComponentSnapshot (brush->getLocalBounds(), true, 1.0f);
     }
 
