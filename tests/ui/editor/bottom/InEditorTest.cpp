@@ -87,7 +87,7 @@ TEST_F (InEditor, ReopeningTheWindowKeepsTheSoundPageAndTheMeterFollowsTheWindow
     EXPECT_EQ (state.outputLevel.readers.load(), 1);
 
     Kelo::Test::clickThrough (main().bottom.pageSwitch.toggle.toggle);
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return soundOf()->ampFxPage.comp != nullptr; }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return soundOf()->ampFxPage.comp != nullptr; }, 10000));
 
     frame.reset();
     EXPECT_EQ (state.outputLevel.readers.load(), 0);

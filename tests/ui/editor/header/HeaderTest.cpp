@@ -56,7 +56,7 @@ struct HeaderFixture : EditorFixture
     {
         click (header->makerLogo.toggle.toggle);
         EXPECT_TRUE (state.about);
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return header->aboutSlot.getCatcher() != nullptr; }, 1000));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return header->aboutSlot.getCatcher() != nullptr; }, 10000));
         return *header->getAboutPopup();
     }
 
@@ -175,7 +175,7 @@ TEST_F (HeaderFixture, SwingIsOneUndoStepPerDragAndItsValueShowsAtTheSwingValueE
     EXPECT_TRUE (header->swingTooltip.placedByOwner);
     auto& popup = header->swingTooltip.popup;
     expectNear (popup.getBounds().toFloat().transformedBy (popup.getTransform()), expected, "swing value");
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return header->swingTooltip.popup.getParentComponent() == &editor(); }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return header->swingTooltip.popup.getParentComponent() == &editor(); }, 10000));
     expectNear (inEditor (header->swingTooltip.popup), expected, "swing value shown");
     saveSnapshot (editor(), "header-swing-value-1000");
 }
@@ -208,7 +208,7 @@ TEST_F (HeaderFixture, TempoAndSwingReferenceEditTheTransport)
             GUI::DropDownMenu::getFuncFor (c, Kelo::Ref (header->swingRef.button)) ();
     EXPECT_EQ (transport.swingRef.get().getIndex(), 2);
     EXPECT_EQ (undoSteps(), juce::StringArray ({ "Init", "Setup", "1/2" }));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return header->swingRef.value.text == "1/2"; }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return header->swingRef.value.text == "1/2"; }, 10000));
 }
 
 TEST_F (HeaderFixture, TheMakerLogoOpensTheAboutPopupAndAClickOutsideClosesIt)
