@@ -235,6 +235,7 @@ TEST_F (HeaderFixture, TheMakerLogoOpensTheAboutPopupAndAClickOutsideClosesIt)
 
     // Outside it, the logo included, the press lands on the catcher.
     auto* catcher = header->aboutSlot.getCatcher();
+    ASSERT_NE (catcher, nullptr);
     for (auto p : { juce::Point<float> (50, 50), juce::Point<float> (890, 36), juce::Point<float> (500, 900) })
         EXPECT_EQ (hit (p), catcher) << p.toString();
 
