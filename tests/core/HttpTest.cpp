@@ -1,5 +1,6 @@
 // Requests go only to a server the test starts on 127.0.0.1.
 #include "core/net/Http.h"
+#include "core/threads/Threads.h"
 
 #include <juce_events/juce_events.h>
 
@@ -215,7 +216,10 @@ TEST (HttpRequest, JsonVariantParsesTheBodyAndIsSilentWithoutAConnection)
     HTTP::asyncRequest (HTTP::RequestURL (closed), [&] (const HTTP::URLResponse&) { closedDone = true; });
 
     ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return parsed && unparsed && closedDone; }, 10000));
-    Kelo::Test::runMessageLoopFor (300);
+    // The silent request may still run on another pool thread: once the pool is idle, every
+    // request has posted its answer, and the dispatch runs them.
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([] { return Threads::getPool().getNumJobs() == 0; }, 10000));
+    ASSERT_TRUE (Kelo::Test::dispatchPendingMessages());
 
     EXPECT_EQ ((*parsed)["version"], "1.2.0");
     EXPECT_TRUE (unparsed->is_null());

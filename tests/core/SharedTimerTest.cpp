@@ -8,12 +8,13 @@
 
 using Kelo::CallbackFunc;
 using namespace Kelo::Events;
+using Kelo::Test::pollListenersNow;
 using Kelo::Test::runMessageLoopFor;
 using Kelo::Test::runMessageLoopUntil;
 
 namespace
 {
-// A few ticks of the 10 ms timer.
+// A few ticks of a 10 ms timer: a timer of its own started by mistake fires in that time.
 constexpr int settleMs = 60;
 } // namespace
 
@@ -22,11 +23,11 @@ TEST (SharedTimer, ValueListenerCallsOnceAtCreationThenOnlyOnChanges)
     int watched = 1, calls = 0;
     auto l = createValueListener (watched, CallbackFunc ([&] { ++calls; }));
     EXPECT_EQ (calls, 1);
-    runMessageLoopFor (settleMs);
+    pollListenersNow();
     EXPECT_EQ (calls, 1);
     watched = 2;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return calls == 2; }));
-    runMessageLoopFor (settleMs);
+    pollListenersNow();
     EXPECT_EQ (calls, 2);
 }
 
@@ -36,7 +37,7 @@ TEST (SharedTimer, ValueListenerOnStringComparesText)
     int calls = 0;
     auto l = createValueListener (watched, CallbackFunc ([&] { ++calls; }));
     watched = juce::String ("ab") + "c"; // same text, new storage
-    runMessageLoopFor (settleMs);
+    pollListenersNow();
     EXPECT_EQ (calls, 1);
     watched = "abd";
     EXPECT_TRUE (runMessageLoopUntil ([&] { return calls == 2; }));
@@ -48,7 +49,7 @@ TEST (SharedTimer, ValueThatChangesAndChangesBackBetweenTicksReportsNothing)
     auto l = createValueListener (watched, CallbackFunc ([&] { ++calls; }));
     watched = 5;
     watched = 0;
-    runMessageLoopFor (settleMs);
+    pollListenersNow();
     EXPECT_EQ (calls, 1);
 }
 
@@ -60,7 +61,7 @@ TEST (SharedTimer, AtomicListenerCallNowOnlyControlsTheFirstCall)
     AtomicListener<int> b (value, CallbackFunc ([&] { ++eager; }), true);
     EXPECT_EQ (quiet, 0);
     EXPECT_EQ (eager, 1);
-    runMessageLoopFor (settleMs);
+    pollListenersNow();
     EXPECT_EQ (quiet, 0);
     value = 4;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return quiet == 1 && eager == 2; }));
@@ -73,7 +74,7 @@ TEST (SharedTimer, AtomicListenerOverDoubleTreatsNaNAsUnchanged)
     int calls = 0;
     AtomicListener<double> l (value, CallbackFunc ([&] { ++calls; }), false);
     value = nan;
-    runMessageLoopFor (settleMs);
+    pollListenersNow();
     EXPECT_EQ (calls, 0);
     value = 2.0;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return calls == 1; }));
@@ -83,7 +84,7 @@ TEST (SharedTimer, AtomicListenerOverDoubleTreatsNaNAsUnchanged)
     int never = 0;
     AtomicListener<double> m (bornNaN, CallbackFunc ([&] { ++never; }), false);
     bornNaN = 5.0;
-    runMessageLoopFor (settleMs);
+    pollListenersNow();
     EXPECT_EQ (never, 0);
 }
 
@@ -94,7 +95,7 @@ TEST (SharedTimer, AtomicFlagListenerReportsAFlagAlreadySetAtTheFirstTick)
     AtomicFlagListener l (&flag, CallbackFunc ([&] { ++calls; }));
     EXPECT_EQ (calls, 0);
     EXPECT_TRUE (runMessageLoopUntil ([&] { return calls == 1; }));
-    runMessageLoopFor (settleMs);
+    pollListenersNow();
     EXPECT_EQ (calls, 1);
     flag = 4;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return calls == 2; }));
@@ -111,7 +112,7 @@ TEST (SharedTimer, PolledListenerDestroyedByAnotherInTheSameTickIsNotCalled)
     watchedA = 1;
     watchedB = 1;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return b == nullptr; }));
-    runMessageLoopFor (settleMs);
+    pollListenersNow();
     EXPECT_EQ (callsB, 1);
 }
 

@@ -107,8 +107,8 @@ TEST (GUIMapping, EditorCopiesOnlyTheNewestPublishedMap)
     map.sortedHeld.resize (3);
     gui.publish (map);
 
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return notified.count > 0; }));
-    Kelo::Test::runMessageLoopFor (50);
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return notified.count > 0; }, 10000));
+    Kelo::Test::pollListenersNow(); // a later poll finds nothing newer
     EXPECT_EQ (notified.count, 1);
     EXPECT_EQ (gui.mapping.rows[64].notes[0], 62);
     EXPECT_EQ (gui.mapping.sortedHeld.size(), 3u);

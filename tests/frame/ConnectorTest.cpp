@@ -255,11 +255,11 @@ TEST (ParameterListener, CallsBackOnceForEveryChangeSeenBetweenTicks)
     value = 0.3f;
     value = 0.6f; // two changes before the next tick: one call
     ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return calls == 2; }));
-    Kelo::Test::runMessageLoopFor (50);
+    Kelo::Test::pollListenersNow();
     EXPECT_EQ (calls, 2);
 
     value = std::numeric_limits<float>::quiet_NaN(); // never reported
-    Kelo::Test::runMessageLoopFor (50);
+    Kelo::Test::pollListenersNow();
     EXPECT_EQ (calls, 2);
 
     value = 0.9f;
@@ -267,7 +267,7 @@ TEST (ParameterListener, CallsBackOnceForEveryChangeSeenBetweenTicks)
 
     listener.reset();
     value = 0.1f;
-    Kelo::Test::runMessageLoopFor (50);
+    Kelo::Test::pollListenersNow();
     EXPECT_EQ (calls, 3);
 
     Listener quiet (Connector (new Watched (value)), CallbackFunc ([&calls] { ++calls; }), false);

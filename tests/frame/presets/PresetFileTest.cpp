@@ -316,7 +316,7 @@ TEST_F (PresetFileTest, SaveRefreshesTheListLaterAndSkipsAClosedInstance)
     closed->getList();
     ASSERT_TRUE (closed->save (juce::URL (userFile ("Second.json"))));
     closed.reset();
-    Kelo::Test::runMessageLoopFor (50);
+    ASSERT_TRUE (Kelo::Test::dispatchPendingMessages());
 
     EXPECT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return alive->getList().getEntries().size() == 1; }));
     alive->refreshList();

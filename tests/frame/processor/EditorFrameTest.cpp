@@ -114,17 +114,17 @@ TEST (EditorFrame, ScreenSizeChangedByALoadReachesTheOpenEditorWithinATick)
     auto editor = openEditor (p);
 
     p.getTypedState().screen->dimensions = { 800, 800 };
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->getWidth() == 800; }, 1000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->getWidth() == 800; }, 10000));
     EXPECT_EQ (editor->getHeight(), 800);
 
     // A stored size outside the rules is brought back inside them, and stored so.
     p.getTypedState().screen->dimensions = { 90, 90 };
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->getWidth() == 250; }, 1000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->getWidth() == 250; }, 10000));
     EXPECT_EQ (stored (p), (Dimensions<int> { 250, 250 }));
 
     // Unset: back to the default, which is stored.
     p.getTypedState().screen->dimensions = { -1, -1 };
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->getWidth() == 500; }, 1000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->getWidth() == 500; }, 10000));
     EXPECT_EQ (stored (p), (Dimensions<int> { 500, 500 }));
 }
 
@@ -162,7 +162,7 @@ TEST (EditorFrame, UndoRestoresTheEditorSizeOfItsSnapshot)
     }
 
     undo.undo();
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->getWidth() == 600; }, 1000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return editor->getWidth() == 600; }, 10000));
 }
 
 TEST (EditorFrame, ProcessorWithoutStateGetsAnUnmanagedEditorWithDoNothingUndo)

@@ -380,7 +380,7 @@ TEST (HostState, SaveWithTheMessageThreadBlockedReturnsTheLastGoodStateWithCurre
 
     // The saves that gave up never run later; the restore still does.
     ASSERT_TRUE (runMessageLoopUntil ([&] { return ! pending (&p); }));
-    runMessageLoopFor (30);
+    pollListenersNow(); // the abandoned saves were posted long before: they have had their turn
     EXPECT_EQ (p.getTypedState().steps, 4);
 }
 
@@ -396,7 +396,7 @@ TEST (HostState, ARestoreWaitingWhenTheProcessorIsDeletedNeverRuns)
     p.reset();
     EXPECT_FALSE (pending (address));
 
-    runMessageLoopFor (50);
+    pollListenersNow(); // the poll that would have loaded it
     EXPECT_EQ (TestState::treeLoads.load(), loads);
 }
 

@@ -112,9 +112,18 @@ TEST (ProcessorAllocations, ABlockAllocatesNothingWhilePlayingAutomatingAndResto
 
         host.timeInSamples += blockSize;
 
-        // The message thread's share: restored trees load and the slots are republished.
+        // The message thread's share, once the restorer has handed over another state:
+        // restored trees load and the slots are republished.
         if (block % 40 == 0)
-            Kelo::Test::runMessageLoopFor (2);
+        {
+            const int handedOver = restores.load();
+            if (! Kelo::Test::runMessageLoopUntil ([&] { return restores.load() > handedOver; }, 10000))
+            {
+                ADD_FAILURE() << "the restoring thread handed over nothing at block " << block;
+                break;
+            }
+            Kelo::Test::pollListenersNow();
+        }
     }
 
     stop.store (true);

@@ -61,8 +61,8 @@ bool samePixels (const juce::Image& a, const juce::Image& b)
 
 juce::Image snap (juce::Component& widget)
 {
-    // Let the parameter polls lay the pictures out for the current values first.
-    Kelo::Test::runMessageLoopFor (30);
+    // The parameter polls lay the pictures out for the current values first.
+    Kelo::Test::pollListenersNow();
     return widget.createComponentSnapshot (widget.getLocalBounds(), true, scale);
 }
 

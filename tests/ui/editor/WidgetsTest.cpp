@@ -504,7 +504,7 @@ TEST (ProductWidgets, EveryKindFindsItsPicturesAndLayoutEntriesAndOutlivesNoCall
     editor.level->setValueNotifyingHost (0.9f);
     editor.mode->operator= (0);
     flag = true;
-    Kelo::Test::runMessageLoopFor (50);
+    Kelo::Test::pollListenersNow();
 }
 
 TEST (ArpLabel, ShowsThePlainTextInTheProductTypefaceAndLetsClicksThrough)

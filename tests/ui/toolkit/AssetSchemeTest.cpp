@@ -385,6 +385,7 @@ TEST_F (DeveloperOverride, WithoutTheFolderNothingIsWatchedOrSubscribed)
 
     // A copy placed after the parser was made is not watched by it.
     desktop.writeDevFile ("Colors.json", red, 1000000);
-    TK::runMessageLoopFor (2 * AssetScheme::FileParser::pollIntervalMs);
+    TK::pollListenersNow();
+    EXPECT_EQ (editor.getScheme().colors.parsers.front()->fileParser, nullptr);
     EXPECT_EQ (editor.getScheme().getColour ("GridColor").getARGB(), 0xff785078u);
 }

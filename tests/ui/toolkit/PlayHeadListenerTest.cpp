@@ -32,12 +32,12 @@ protected:
             listeners.push_back (std::make_unique<NotePlayHeadIndexListener> (sequencer, i, boxes[i]));
     }
 
-    /** Moves the play head as the audio thread would and waits for the next polls. */
+    /** Moves the play head as the audio thread would and runs the poll. */
     void play (int state, double position)
     {
         sequencer.playHead->state.store (state);
         sequencer.playHead->position.store (position);
-        TK::runMessageLoopFor (40);
+        TK::pollListenersNow();
     }
 
     std::vector<bool> lit() const

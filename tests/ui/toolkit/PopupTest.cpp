@@ -131,10 +131,12 @@ TEST_F (Popups, ReopeningMakesANewCatcherAndNeverTwo)
         open();
         ASSERT_TRUE (armed());
         EXPECT_EQ (countCatchers (editor), 1);
-        // A second opening while open replaces the content and its catcher.
+        // A second opening while open replaces the content and its catcher: once the new one
+        // has come and the posted end of its arming has run, one is left.
+        const auto* first = popup.getCatcher();
         open();
-        ASSERT_TRUE (TK::runMessageLoopUntil ([&] { return popup.getCatcher() != nullptr; }));
-        TK::runMessageLoopFor (2 * PopupComp::armDelayMs);
+        ASSERT_TRUE (TK::runMessageLoopUntil ([&] { return popup.getCatcher() != nullptr && popup.getCatcher() != first; }, 10000));
+        ASSERT_TRUE (TK::dispatchPendingMessages());
         EXPECT_EQ (countCatchers (editor), 1);
         popup.close();
         EXPECT_EQ (countCatchers (editor), 0);
@@ -182,7 +184,7 @@ TEST (PopupLifetime, DeletingAnOpeningPopupCancelsItsArming)
         popup.compChanged();
         ASSERT_TRUE (TK::runMessageLoopUntil ([&] { return popup.getCatcher() != nullptr; }));
     }
-    TK::runMessageLoopFor (3 * PopupComp::armDelayMs);
+    ASSERT_TRUE (TK::dispatchPendingMessages());
     EXPECT_EQ (countCatchers (editor), 0);
 }
 

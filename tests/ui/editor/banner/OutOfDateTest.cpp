@@ -56,7 +56,7 @@ struct BannerTest : ::testing::Test
 
     ~BannerTest() override
     {
-        Kelo::Test::runMessageLoopFor (20); // retired banners go before the scheme they read
+        EXPECT_TRUE (Kelo::Test::dispatchPendingMessages()); // retired banners go before the scheme they read
         common.reset();
         user.reset();
         root.deleteRecursively();
@@ -76,7 +76,7 @@ struct BannerTest : ::testing::Test
 
 juce::Image snap (juce::Component& c)
 {
-    Kelo::Test::runMessageLoopFor (30);
+    Kelo::Test::pollListenersNow();
     return c.createComponentSnapshot (c.getLocalBounds(), true, 1.0f);
 }
 } // namespace
@@ -136,7 +136,7 @@ TEST_F (BannerTest, EveryNotificationBuildsAFreshBannerOrTakesItAway)
     EXPECT_EQ (editor.banner(), nullptr);
     EXPECT_EQ (editor.slot.getNumChildComponents(), 0);
 
-    Kelo::Test::runMessageLoopFor (20);
+    ASSERT_TRUE (Kelo::Test::dispatchPendingMessages());
     EXPECT_EQ (first.getComponent(), nullptr);
 }
 
@@ -163,7 +163,7 @@ TEST_F (BannerTest, AClickDismissesTheVersionForGoodInEveryEditorWithoutDeleting
     EXPECT_EQ (a.banner(), nullptr);
     EXPECT_EQ (b.banner(), nullptr);
 
-    Kelo::Test::runMessageLoopFor (20);
+    ASSERT_TRUE (Kelo::Test::dispatchPendingMessages());
     EXPECT_EQ (clicked.getComponent(), nullptr);
     EXPECT_EQ (other.getComponent(), nullptr);
 

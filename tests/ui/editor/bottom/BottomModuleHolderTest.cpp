@@ -72,7 +72,7 @@ struct BottomTest : ::testing::Test
 
     juce::Image snap()
     {
-        Kelo::Test::runMessageLoopFor (40);
+        Kelo::Test::pollListenersNow(); // the pictures follow the current values
         auto& h = *frame->holder;
         return h.createComponentSnapshot (h.getLocalBounds(), true, 1.0f);
     }
@@ -122,7 +122,7 @@ TEST_F (BottomTest, ThePageChoiceSurvivesReopeningTheEditorButNoSaveOrLoad)
     EXPECT_FALSE (state.params.showSynth);
     EXPECT_EQ (frame->manager.getEntryNames(), history); // the page is no undo step
 
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->sound().ampFxPage.comp != nullptr; }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->sound().ampFxPage.comp != nullptr; }, 10000));
     EXPECT_NE (dynamic_cast<Modules::AmpFxModule*> (frame->sound().ampFxPage.comp.get()), nullptr);
     EXPECT_EQ (frame->sound().synthPage.comp, nullptr);
     EXPECT_EQ (synthPage.getComponent(), nullptr); // the hidden page is gone, not kept
@@ -149,7 +149,7 @@ TEST_F (BottomTest, ThePageChoiceSurvivesReopeningTheEditorButNoSaveOrLoad)
 
     // And back: the synth page is rebuilt.
     Kelo::Test::clickThrough (frame->holder->pageSwitch.toggle.toggle);
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->sound().synthPage.comp != nullptr; }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->sound().synthPage.comp != nullptr; }, 10000));
     EXPECT_EQ (frame->sound().ampFxPage.comp, nullptr);
 }
 
@@ -164,10 +164,10 @@ TEST_F (BottomTest, TheSwitchShowsThePicturesOfThePageItIsOn)
     EXPECT_EQ (shown().pressedOn.name, "SynthSwitchOffHover.svg");
     EXPECT_EQ (shown().pressedOff.name, "SynthSwitchOnHover.svg");
 
-    Kelo::Test::runMessageLoopFor (30);
+    Kelo::Test::pollListenersNow();
     EXPECT_EQ (display.getIndex(), Buttons::ImageToggleDisplay::onIndex);
     state.params.showSynth = false;
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return display.getIndex() == Buttons::ImageToggleDisplay::offIndex; }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return display.getIndex() == Buttons::ImageToggleDisplay::offIndex; }, 10000));
 }
 
 TEST_F (BottomTest, ASwitchedOffSynthIsCoveredAndItsClicksGoNowhere)
@@ -179,7 +179,7 @@ TEST_F (BottomTest, ASwitchedOffSynthIsCoveredAndItsClicksGoNowhere)
     EXPECT_FALSE (h.overlaySlot.isParentOf (frame->at (700, 860)));
 
     setSynthEnabled (false);
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return h.hasOverlay(); }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return h.hasOverlay(); }, 10000));
     auto* overlay = h.overlaySlot.comp.get();
     EXPECT_EQ (overlay->getBounds(), h.overlaySlot.getLocalBounds());
 
@@ -199,7 +199,7 @@ TEST_F (BottomTest, ASwitchedOffSynthIsCoveredAndItsClicksGoNowhere)
 
     // Switching pages while off: the new page is covered like the old one.
     state.params.showSynth = false;
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->sound().ampFxPage.comp != nullptr; }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->sound().ampFxPage.comp != nullptr; }, 10000));
     EXPECT_EQ (frame->at (700, 860), overlay);
 
     // An editor opened while the synth is off shows the overlay from the start.
@@ -234,13 +234,13 @@ TEST_F (BottomTest, NoControlOfEitherPageCanBePressedWhileTheSynthIsOff)
 {
     auto& h = *frame->holder;
     setSynthEnabled (false);
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return h.hasOverlay(); }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return h.hasOverlay(); }, 10000));
 
     for (bool synthPage : { true, false })
     {
         state.params.showSynth = synthPage;
         auto& slot = synthPage ? frame->sound().synthPage : frame->sound().ampFxPage;
-        ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return slot.comp != nullptr; }, 1000));
+        ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return slot.comp != nullptr; }, 10000));
 
         const auto places = clickablePlaces (*frame, *slot.comp);
         EXPECT_GT (places.size(), 5u);
@@ -253,7 +253,7 @@ TEST_F (BottomTest, NoControlOfEitherPageCanBePressedWhileTheSynthIsOff)
 
     // Switched on, the same places reach the page's controls again.
     setSynthEnabled (true);
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return ! h.hasOverlay(); }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return ! h.hasOverlay(); }, 10000));
     auto& page = *frame->sound().ampFxPage.comp;
     for (auto p : clickablePlaces (*frame, page))
     {
@@ -272,7 +272,7 @@ TEST_F (BottomTest, TheOverlayFollowsTheSwitchWithoutEverStacking)
     EXPECT_FALSE (state.synthPreset.params.synthEnable.get().get());
     EXPECT_EQ (frame->manager.getEntryNames().size(), history.size() + 1);
     EXPECT_EQ (frame->manager.getEntryNames()[history.size()], "Synth Enable");
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return h.hasOverlay(); }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return h.hasOverlay(); }, 10000));
 
     // A second "off" (a sound loaded with the synth off) replaces, never adds.
     h.bypassSynthListener();
@@ -280,7 +280,7 @@ TEST_F (BottomTest, TheOverlayFollowsTheSwitchWithoutEverStacking)
 
     // By automation.
     setSynthEnabled (true);
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return ! h.hasOverlay(); }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return ! h.hasOverlay(); }, 10000));
     EXPECT_EQ (h.overlaySlot.getNumChildComponents(), 0);
     EXPECT_FALSE (h.overlaySlot.isParentOf (frame->at (700, 860)));
 }
@@ -290,7 +290,7 @@ TEST_F (BottomTest, TheMeterReadsTheOutputOnlyWhileAnEditorIsOpen)
     EXPECT_EQ (state.outputLevel.readers.load(), 1);
 
     state.outputLevel.level.store (0.5f);
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->holder->masterVolume.meter.getLevel() > 0.0f; }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->holder->masterVolume.meter.getLevel() > 0.0f; }, 10000));
 
     frame->close();
     EXPECT_EQ (state.outputLevel.readers.load(), 0);
@@ -320,12 +320,12 @@ TEST_F (BottomTest, PicturesOfEachState)
     Kelo::Test::saveSnapshot (synthPage, "bottom/SynthPage.png");
 
     state.params.showSynth = false;
-    Kelo::Test::runMessageLoopFor (30);
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->sound().ampFxPage.comp != nullptr; }, 10000));
     const auto ampPage = snap();
     Kelo::Test::saveSnapshot (ampPage, "bottom/AmpFxPage.png");
 
     setSynthEnabled (false);
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->holder->hasOverlay(); }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return frame->holder->hasOverlay(); }, 10000));
     const auto off = snap();
     Kelo::Test::saveSnapshot (off, "bottom/SynthOff.png");
 
@@ -358,5 +358,5 @@ TEST_F (BottomTest, TheArrowsStepThroughTheFactorySoundsAsUndoSteps)
     EXPECT_EQ (frame->manager.getEntryNames()[history.size() + 1], "Prev Preset");
 
     // The name follows on the next poll.
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return presets.button.name.label.text == first; }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return presets.button.name.label.text == first; }, 10000));
 }

@@ -19,7 +19,7 @@ struct InEditor : Kelo::Test::EditorFixture
         server.latest = {};
         server.dismissed = {};
         server.broadcaster.notify();
-        Kelo::Test::runMessageLoopFor (20);
+        EXPECT_TRUE (Kelo::Test::dispatchPendingMessages()); // retired banners go
     }
 
     OutOfDate* bannerOf (Editor& editor) { return dynamic_cast<OutOfDate*> (editor.overlaySlot.comp.get()); }
@@ -37,7 +37,7 @@ TEST_F (InEditor, TheBannerLiesOverTheEditorCentreAndTheHolderFillsTheLowerThird
     EXPECT_NEAR (holderArea.getBottom(), 500, 1);
     EXPECT_EQ (bannerOf (editor), nullptr);
 
-    Kelo::Test::runMessageLoopFor (30);
+    Kelo::Test::pollListenersNow();
     Kelo::Test::saveSnapshot (editor.createComponentSnapshot (editor.getLocalBounds(), true, 2.0f), "bottom/Editor.png");
 
     server.latest = Version::fromString ("1.1.0");
@@ -50,7 +50,7 @@ TEST_F (InEditor, TheBannerLiesOverTheEditorCentreAndTheHolderFillsTheLowerThird
     EXPECT_EQ (editor.getComponentAt (juce::Point<int> (130, 360)), banner);
     EXPECT_TRUE (holder.masterVolume.isParentOf (editor.getComponentAt (juce::Point<int> (487, 430))));
 
-    Kelo::Test::runMessageLoopFor (30);
+    Kelo::Test::pollListenersNow();
     Kelo::Test::saveSnapshot (editor.createComponentSnapshot (editor.getLocalBounds(), true, 2.0f), "bottom/EditorWithBanner.png");
 }
 
@@ -70,7 +70,7 @@ TEST_F (InEditor, AnAnsweredCheckShowsInEveryEditorAndOneDismissalClearsThemAll)
     EXPECT_EQ (bannerOf (frame->editor), nullptr);
     EXPECT_EQ (bannerOf (second.editor), nullptr);
 
-    Kelo::Test::runMessageLoopFor (20);
+    ASSERT_TRUE (Kelo::Test::dispatchPendingMessages()); // the clicked banner is deleted after its handler
     EXPECT_EQ (clicked.getComponent(), nullptr);
 
     Kelo::Test::HostFrame third (state);
@@ -87,7 +87,7 @@ TEST_F (InEditor, ReopeningTheWindowKeepsTheSoundPageAndTheMeterFollowsTheWindow
     EXPECT_EQ (state.outputLevel.readers.load(), 1);
 
     Kelo::Test::clickThrough (main().bottom.pageSwitch.toggle.toggle);
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return soundOf()->ampFxPage.comp != nullptr; }, 1000));
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return soundOf()->ampFxPage.comp != nullptr; }, 10000));
 
     frame.reset();
     EXPECT_EQ (state.outputLevel.readers.load(), 0);

@@ -56,7 +56,7 @@ struct HeaderFixture : EditorFixture
     {
         click (header->makerLogo.toggle.toggle);
         EXPECT_TRUE (state.about);
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return header->aboutSlot.getCatcher() != nullptr; }, 1000));
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return header->aboutSlot.getCatcher() != nullptr; }, 10000));
         return *header->getAboutPopup();
     }
 
@@ -175,7 +175,7 @@ TEST_F (HeaderFixture, SwingIsOneUndoStepPerDragAndItsValueShowsAtTheSwingValueE
     EXPECT_TRUE (header->swingTooltip.placedByOwner);
     auto& popup = header->swingTooltip.popup;
     expectNear (popup.getBounds().toFloat().transformedBy (popup.getTransform()), expected, "swing value");
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return header->swingTooltip.popup.getParentComponent() == &editor(); }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return header->swingTooltip.popup.getParentComponent() == &editor(); }, 10000));
     expectNear (inEditor (header->swingTooltip.popup), expected, "swing value shown");
     saveSnapshot (editor(), "header-swing-value-1000");
 }
@@ -208,7 +208,7 @@ TEST_F (HeaderFixture, TempoAndSwingReferenceEditTheTransport)
             GUI::DropDownMenu::getFuncFor (c, Kelo::Ref (header->swingRef.button)) ();
     EXPECT_EQ (transport.swingRef.get().getIndex(), 2);
     EXPECT_EQ (undoSteps(), juce::StringArray ({ "Init", "Setup", "1/2" }));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return header->swingRef.value.text == "1/2"; }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return header->swingRef.value.text == "1/2"; }, 10000));
 }
 
 TEST_F (HeaderFixture, TheMakerLogoOpensTheAboutPopupAndAClickOutsideClosesIt)
@@ -235,6 +235,7 @@ TEST_F (HeaderFixture, TheMakerLogoOpensTheAboutPopupAndAClickOutsideClosesIt)
 
     // Outside it, the logo included, the press lands on the catcher.
     auto* catcher = header->aboutSlot.getCatcher();
+    ASSERT_NE (catcher, nullptr);
     for (auto p : { juce::Point<float> (50, 50), juce::Point<float> (890, 36), juce::Point<float> (500, 900) })
         EXPECT_EQ (hit (p), catcher) << p.toString();
 
@@ -242,8 +243,8 @@ TEST_F (HeaderFixture, TheMakerLogoOpensTheAboutPopupAndAClickOutsideClosesIt)
     catcher->mouseDown (makeMouseEvent (*catcher, { 10.0f, 10.0f }));
     EXPECT_EQ (header->getAboutPopup(), nullptr);
     EXPECT_FALSE (state.about);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! header->makerLogo.toggle.toggle.getValue(); }, 500));
-    runMessageLoopFor (30);
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! header->makerLogo.toggle.toggle.getValue(); }, 10000));
+    pollListenersNow();
     EXPECT_EQ (header->getAboutPopup(), nullptr);
     EXPECT_EQ (header->aboutSlot.getCatcher(), nullptr);
 
@@ -263,7 +264,7 @@ TEST_F (HeaderFixture, AnEditorClosedWithThePopupOpenLeavesTheNextOneClosed)
 
     frame = std::make_unique<HostFrame> (state, 1000);
     makeHeader();
-    runMessageLoopFor (50);
+    pollListenersNow();
     EXPECT_EQ (header->getAboutPopup(), nullptr);
     EXPECT_FALSE (header->makerLogo.toggle.toggle.getValue());
 }

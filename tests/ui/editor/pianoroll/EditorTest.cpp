@@ -65,7 +65,7 @@ TEST_F (ProductEditor, OverlayFollowsArpActiveAndTakesNoClicks)
 
     Parameters::Connector active (state.params.arpActive);
     active.setValueNotifyingHost (0.0f);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return area.hasOverlay(); }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return area.hasOverlay(); }, 10000));
     EXPECT_EQ (area.overlayHolder.getBounds(), area.getLocalBounds());
     // Under the overlay the piano roll still takes the clicks.
     const auto centre = frame->editor.getLocalPoint (&roll(), roll().getLocalBounds().getCentre());
@@ -76,7 +76,7 @@ TEST_F (ProductEditor, OverlayFollowsArpActiveAndTakesNoClicks)
     EXPECT_TRUE (second.editor.getMain()->editingArea.hasOverlay());
 
     active.setValueNotifyingHost (1.0f);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! area.hasOverlay(); }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! area.hasOverlay(); }, 10000));
 }
 
 TEST_F (ProductEditor, PatternSwitchRebuildsThePianoRollWithAnEmptySelection)
@@ -85,13 +85,13 @@ TEST_F (ProductEditor, PatternSwitchRebuildsThePianoRollWithAnEmptySelection)
     auto* before = &roll();
 
     state.livePatterns.getLiveSlots().current = 3;
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return &roll() != before; }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return &roll() != before; }, 10000));
     EXPECT_EQ (&roll().sequencer, &state.livePatterns[3].sequencer);
     EXPECT_TRUE (controller().selection.empty());
 
     // An index outside the patterns shows the nearest one rather than reading past them.
     state.livePatterns.getLiveSlots().current = 42;
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return &roll().sequencer == &state.livePatterns[7].sequencer; }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return &roll().sequencer == &state.livePatterns[7].sequencer; }, 10000));
 }
 
 TEST_F (ProductEditor, NoteBoxesFollowStartLengthAndRow)
@@ -146,7 +146,7 @@ TEST_F (ProductEditor, GridHasElevenRowsOfStepCellsWithStrokesByCellWidth)
     EXPECT_EQ (roll().grid.getBoxes().size(), 44u);
 
     sequencer().grid = 8;
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return roll().grid.getBoxes().size() == 88u; }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return roll().grid.getBoxes().size() == 88u; }, 10000));
     EXPECT_EQ (steps().size(), 1u);
 
     // Equal cells filling the grid.

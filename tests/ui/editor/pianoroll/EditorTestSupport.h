@@ -62,7 +62,7 @@ struct EditorFixture : ::testing::Test
         sequencer().grid = grid;
         steps() = Sequencer::TimedEvents (notes);
         sequencer().broadcaster.notify();
-        runMessageLoopFor (30); // the grid follows the step count on the shared timer
+        pollListenersNow(); // the grid follows the step count on the shared timer
     }
 
     double width() { return roll().getWidth(); }

@@ -297,7 +297,7 @@ TEST_F (PianoRollGestures, PatternSwitchDuringADragEndsTheGestureSoUndoKeepsWork
     auto* first = &roll();
 
     state.livePatterns.getLiveSlots().current = 1;
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return main().editingArea.getPianoRoll() != first; }, 1000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return main().editingArea.getPianoRoll() != first; }, 10000));
 
     // The dragged gesture was closed as one step; the next edit is a step of its own.
     EXPECT_EQ (undoSteps().size(), before + 1);

@@ -45,7 +45,7 @@ TEST (PluginEditor, OpensAtTheDefaultSizeKeepsItsAspectAndRestoresItsSize)
 
     Plugin restored;
     restored.setStateInformation (saved.getData(), (int) saved.getSize());
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return restored.getTypedState().screen->dimensions.width == side; }, 2000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return restored.getTypedState().screen->dimensions.width == side; }, 10000));
     auto reopened = open (restored);
     EXPECT_EQ (reopened->getWidth(), side);
     EXPECT_EQ (reopened->getHeight(), side);

@@ -239,7 +239,7 @@ TEST_F (StripFixture, CopyingBoxThreeAndPastingIntoBoxFiveIsOneUndoStepThatUndoR
 {
     fill (3, 3);
     fill (5, 1);
-    runMessageLoopFor (30);
+    pollListenersNow();
     storeSetup();
     const auto pattern3 = notesOf (state.livePatterns[3]);
     const auto pattern5 = notesOf (state.livePatterns[5]);
@@ -271,7 +271,7 @@ TEST_F (StripFixture, TheFrameMovesWhenTheEngineSwitchesNotOnTheClick)
         EXPECT_EQ (box (i).active, i == 0) << i;
 
     click (6);
-    runMessageLoopFor (40);
+    pollListenersNow();
     EXPECT_TRUE (box (0).active);
     EXPECT_FALSE (box (6).active);
 
@@ -280,7 +280,8 @@ TEST_F (StripFixture, TheFrameMovesWhenTheEngineSwitchesNotOnTheClick)
     EXPECT_EQ (queued (state.livePatterns), (std::vector<std::tuple<int, int, int>> { { 0x90, 35, 64 }, { 0x90, 24, 64 } }));
 
     current.store (6); // what the audio thread does when it takes the switch
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return box (6).active; }, 500));
+    pollListenersNow();
+    ASSERT_TRUE (box (6).active);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ (box (i).active, i == 6) << i;
 }
@@ -363,7 +364,7 @@ TEST_F (StripFixture, TheRightButtonOpensTheMenuInsteadOfActingAndASecondPressCl
     EXPECT_TRUE (strip->isMenuShowing());
 
     click (4, juce::ModifierKeys::rightButtonModifier);
-    runMessageLoopFor (30);
+    ASSERT_TRUE (dispatchPendingMessages()); // the dismissed menu's answer
     EXPECT_FALSE (strip->isMenuShowing());
     EXPECT_TRUE (queued (state.livePatterns).empty());
 }
@@ -373,7 +374,7 @@ TEST_F (StripFixture, TheOutlineShowsActiveThenHoveredThenPlain)
     fill (0, 3);
     fill (1, 2);
     fill (2, 5);
-    runMessageLoopFor (30);
+    pollListenersNow();
 
     const auto white = juce::Colours::white;
     const juce::Colour hover (200, 100, 200), plain (100, 50, 100), inside (20, 5, 5);
@@ -404,7 +405,8 @@ TEST_F (StripFixture, TheOutlineShowsActiveThenHoveredThenPlain)
     b.hoverOver (&b);
     if (PreviewBox::findComponentUnderMouse() == nullptr)
     {
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return ! b.hovered; }, 100));
+        pollListenersNow();
+        EXPECT_FALSE (b.hovered);
     }
 
     box (2).hoverOver (&box (2));
@@ -453,7 +455,7 @@ TEST (PatternStripWithProcessor, AClickOnABoxSwitchesTheEnginesPatternThroughThe
     auto& box = strip.getBox (target);
     box.mouseDown (makeMouseEvent (box, box.getLocalBounds().getCentre().toFloat()));
     EXPECT_EQ (state.livePatterns.editorQueue.size(), 1);
-    runMessageLoopFor (30);
+    pollListenersNow();
     EXPECT_EQ (live.current.load(), before) << "nothing switches before the audio thread runs";
     EXPECT_FALSE (box.active);
 
@@ -465,12 +467,13 @@ TEST (PatternStripWithProcessor, AClickOnABoxSwitchesTheEnginesPatternThroughThe
     const int note = Audio::Plugins::OrvexArp::keyswitchNoteFor (target);
     for (const auto m : midi)
         EXPECT_FALSE (m.getMessage().isNoteOn() && m.getMessage().getNoteNumber() == note) << "the keyswitch is not played";
-    runMessageLoopFor (30);
+    pollListenersNow();
     EXPECT_TRUE (strip.getBox (before).active);
     EXPECT_FALSE (box.active);
 
     // At the grid line the engine switches, and the frame follows within a poll.
     ASSERT_TRUE (playUntil ([&] { return live.current.load() == target; }));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return box.active; }, 500));
+    pollListenersNow();
+    EXPECT_TRUE (box.active);
     EXPECT_FALSE (strip.getBox (before).active);
 }

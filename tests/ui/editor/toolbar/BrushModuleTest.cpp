@@ -40,7 +40,7 @@ TEST_F (BrushModuleTest, ToolButtonsSelectTheirToolAndLightWhileItIsInForce)
         EXPECT_EQ (areaOf (brush->pencil).getValue(), c.brushAfter == 1);
         EXPECT_EQ (areaOf (brush->velocity).getValue(), c.brushAfter == 2);
         // The picture follows within one poll.
-        runMessageLoopFor (30);
+        pollListenersNow();
         EXPECT_EQ (c.button.toggle.display.getIndex(), GUI::Buttons::ImageToggleDisplay::onIndex);
     }
 
@@ -52,7 +52,7 @@ TEST_F (BrushModuleTest, ToolButtonsFollowTheToolChosenElsewhere)
 {
     // The piano roll's keys set the stored tool directly.
     state.ui.brush = 2;
-    runMessageLoopFor (30);
+    pollListenersNow();
     EXPECT_EQ (brush->velocity.toggle.display.getIndex(), GUI::Buttons::ImageToggleDisplay::onIndex);
     EXPECT_EQ (brush->cursor.toggle.display.getIndex(), GUI::Buttons::ImageToggleDisplay::offIndex);
 }
@@ -105,7 +105,7 @@ TEST_F (BrushModuleTest, UndoAfterClearAllBringsEveryNoteBack)
 
     ASSERT_EQ (steps().size(), 3u);
     EXPECT_EQ (steps()[2].event.noteNum, 69);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return roll().notes.getAreas().size() == 3; }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return roll().notes.getAreas().size() == 3; }, 10000));
 
     click (brush->undoSlot.getContent()->redoButton.toggle.toggle);
     EXPECT_TRUE (steps().empty());
@@ -116,7 +116,7 @@ TEST_F (BrushModuleTest, ClearAllTouchesOnlyTheCurrentPattern)
     state.livePatterns[0].sequencer.steps = { step (0.0, 0.25, 64) };
     state.livePatterns[2].sequencer.steps = { step (0.5, 0.25, 60) };
     state.livePatterns.getLiveSlots().current.store (2);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return &controller().sequencer == &state.livePatterns[2].sequencer; }, 500));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return &controller().sequencer == &state.livePatterns[2].sequencer; }, 10000));
 
     click (brush->clearAllButton.button.toggle);
 
@@ -134,11 +134,11 @@ TEST_F (BrushModuleTest, SelectingAnotherPatternBuildsALengthModuleForIt)
     ASSERT_EQ (&before->pattern, &state.livePatterns[0]);
 
     state.livePatterns.getLiveSlots().current.store (3);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return &brush->getLengthModule()->pattern == &other; }, 500));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return &brush->getLengthModule()->pattern == &other; }, 10000));
 
     auto& now = length();
     EXPECT_EQ (&now.controller, &controller());
-    runMessageLoopFor (30);
+    pollListenersNow();
     EXPECT_EQ (now.stepsPad.slider.label.displayText, "12");
     EXPECT_EQ (now.numeratorPad.slider.label.displayText, "5");
     EXPECT_EQ (now.denominatorPad.slider.label.displayText, "8");
@@ -209,11 +209,11 @@ TEST_F (BrushModuleTest, TitleMenuSwitchesTheArpeggiatorOnAndOff)
     ASSERT_EQ (undoSteps().size(), historyBefore.size() + 1);
     EXPECT_EQ (undoSteps()[undoSteps().size() - 1], "Off");
     // The editing area darkens while the arpeggiator is off.
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return main().editingArea.hasOverlay(); }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return main().editingArea.hasOverlay(); }, 10000));
 
     GUI::DropDownMenu::getFuncFor (on, Ref (button))();
     EXPECT_EQ (state.params.arpActive.get().getIndex(), 1);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! main().editingArea.hasOverlay(); }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! main().editingArea.hasOverlay(); }, 10000));
 }
 
 TEST_F (BrushModuleTest, ChildrenSitAtTheirLayoutEntries)

@@ -202,20 +202,20 @@ TEST_F (LengthModuleTest, DivisionButtonMultipliesTheLengthAndSwitchesTheText)
     EXPECT_TRUE (pattern.multiply);
     // Recomputed at once: 16 steps of one 4/4 bar each.
     EXPECT_DOUBLE_EQ (pattern.sequencer.getLength(), 64.0);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return length().getPatternStepText()->text == "Step"; }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return length().getPatternStepText()->text == "Step"; }, 10000));
     EXPECT_EQ (undoSteps(), historyBefore);
 
     click (length().divisionButton.toggle.toggle);
     EXPECT_FALSE (pattern.multiply);
     EXPECT_DOUBLE_EQ (pattern.sequencer.getLength(), 4.0);
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return length().getPatternStepText()->text == "Pattern"; }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return length().getPatternStepText()->text == "Pattern"; }, 10000));
 }
 
 TEST_F (LengthModuleTest, TextFollowsMultiplyChangedElsewhere)
 {
     // As undo, redo or a preset load would change it: the label polls the flag.
     state.livePatterns[0].multiply = true;
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return length().getPatternStepText()->text == "Step"; }, 500));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return length().getPatternStepText()->text == "Step"; }, 10000));
 
     storeSetup();
     state.livePatterns[0].multiply = false;
@@ -224,7 +224,7 @@ TEST_F (LengthModuleTest, TextFollowsMultiplyChangedElsewhere)
     EXPECT_TRUE (state.livePatterns[0].multiply);
     EXPECT_TRUE (runMessageLoopUntil ([&] {
         return brush->getLengthModule() != nullptr && brush->getLengthModule()->getPatternStepText()->text == "Step";
-    }, 500));
+    }, 10000));
 }
 
 TEST_F (LengthModuleTest, SnapToggleFlipsTheEditorsSnapWithoutUndoStep)

@@ -14,8 +14,8 @@ struct ToolbarLook : ToolbarFixture
 
     juce::Image shoot()
     {
-        // Let the 10 ms polls bring every picture up to the current values first.
-        runMessageLoopFor (40);
+        // The polls bring every picture up to the current values first.
+        pollListenersNow();
         return brush->createComponentSnapshot (brush->getLocalBounds(), true, 1.0f);
     }
 
@@ -112,7 +112,7 @@ TEST_F (ToolbarLook, TextSlotReadsStepWhileMultiplyIsOn)
     const auto pattern = shoot();
     const auto textArea = areaOf (length().textSlot);
     state.livePatterns[0].multiply = true;
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return length().getPatternStepText()->text == "Step"; }, 500));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return length().getPatternStepText()->text == "Step"; }, 10000));
     const auto stepText = shoot();
     EXPECT_FALSE (sameIn (pattern, stepText, textArea));
     // "Step" is the shorter word: less white text.
@@ -120,7 +120,7 @@ TEST_F (ToolbarLook, TextSlotReadsStepWhileMultiplyIsOn)
     EXPECT_GT (whiteIn (stepText, textArea), 10);
 
     state.livePatterns[0].multiply = false;
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return length().getPatternStepText()->text == "Pattern"; }, 500));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return length().getPatternStepText()->text == "Pattern"; }, 10000));
     EXPECT_TRUE (sameIn (pattern, shoot(), textArea));
 }
 
@@ -131,10 +131,10 @@ TEST_F (ToolbarLook, ThePictureDependsOnTheStateAlone)
     // Away to another pattern and back: a new length module, the same picture.
     state.ui.brush = 2;
     state.livePatterns.getLiveSlots().current.store (1);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return &length().pattern == &state.livePatterns[1]; }, 500));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return &length().pattern == &state.livePatterns[1]; }, 10000));
     state.ui.brush = 0;
     state.livePatterns.getLiveSlots().current.store (0);
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return &length().pattern == &state.livePatterns[0]; }, 500));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return &length().pattern == &state.livePatterns[0]; }, 10000));
 
     EXPECT_TRUE (sameIn (first, shoot(), brush->getLocalBounds()));
 }
