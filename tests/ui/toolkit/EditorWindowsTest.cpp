@@ -146,6 +146,15 @@ TEST_F (EditorWindows, TheWarningBoxBlocksTheEditorWithoutBeingModalAndItsOKButt
     ASSERT_NE (ok, nullptr);
     EXPECT_EQ (ok->getButtonText(), "OK");
 
+    // Laid out as the look-and-feel lays out its own box for the same message (JUCE's look makes
+    // it larger than AlertWindow's own layout and moves the button down).
+    const std::unique_ptr<juce::AlertWindow> juces (box->getLookAndFeel().createAlertWindow (
+        "Warning", "The preset was not saved.", "OK", {}, {}, juce::MessageBoxIconType::WarningIcon, 1, nullptr));
+    EXPECT_EQ (box->getBounds().toString(), juces->getBounds().toString());
+    for (auto* child : juces->getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*> (child))
+            EXPECT_EQ (ok->getBounds().toString(), button->getBounds().toString());
+
     juce::Component::SafePointer<juce::Component> safe (box);
     ok->triggerClick();
     EXPECT_TRUE (TK::runMessageLoopUntil ([&] { return safe == nullptr; }));

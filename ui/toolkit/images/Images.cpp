@@ -27,7 +27,7 @@ DecodeLauncher& currentLauncher()
     return launcher;
 }
 
-/** JUCE's alert box for one message with one "OK" button, as the default look makes it for
+/** JUCE's alert box for one message with one "OK" button, as the look-and-feel makes it for
     AlertWindow::showAsync, that closes itself through closeWindow instead of ending a modal
     state. */
 class WarningBox final : public juce::AlertWindow
@@ -41,9 +41,27 @@ public:
         for (auto* child : getChildren())
             if (auto* button = dynamic_cast<juce::Button*> (child))
                 button->onClick = [this] { closeWindow (*this); };
+
+        takeLayoutOfOwnBox (message);
     }
 
     void userTriedToCloseWindow() override { closeWindow (*this); }
+
+private:
+    /** The look-and-feel may lay its own box out beyond AlertWindow's layout (JUCE's look makes
+        it larger and moves the buttons): the box the look makes for the same message, never
+        shown, gives the size, the place and its children's places. */
+    void takeLayoutOfOwnBox (const juce::String& message)
+    {
+        const std::unique_ptr<juce::AlertWindow> own (getLookAndFeel().createAlertWindow (
+            getName(), message, "OK", {}, {}, juce::MessageBoxIconType::WarningIcon, 1, nullptr));
+        if (own == nullptr || own->getNumChildComponents() != getNumChildComponents())
+            return;
+
+        setBounds (own->getBounds());
+        for (int i = 0; i < getNumChildComponents(); ++i)
+            getChildComponent (i)->setBounds (own->getChildComponent (i)->getBounds());
+    }
 };
 } // namespace
 
