@@ -42,6 +42,17 @@ protected:
 
     void closeEditor() { view.reset(); }
 
+    /** Deletes the plug-in, its editor first, and loads a fresh instance, as a host does when
+        the user removes the plug-in and inserts it again (a host may unload the plug-in's
+        library in between). */
+    void replacePlugin()
+    {
+        closeEditor();
+        plugin.reset();
+        plugin = std::make_unique<HostedPlugin> (GetParam());
+        ASSERT_TRUE (plugin->loaded());
+    }
+
 #ifdef ORVEX_TEST_ARTEFACTS
     /** Where a screenshot of this test's format is kept for people to look at. */
     juce::File artefact (const juce::String& name) const

@@ -5,6 +5,7 @@
 #include "core/net/VersionServers.h"
 #include "core/resources/DevMode.h"
 #include "ui/toolkit/fonts/StaticFontMap.h"
+#include "ui/toolkit/popups/EditorWindows.h"
 
 namespace Kelo::GUI::Plugins::OrvexArp
 {
@@ -121,6 +122,8 @@ Editor::Editor (State& s) : state (s)
 
 Editor::~Editor()
 {
+    // First: a window the editor opened (a warning) goes before anything it was shown over.
+    Helpers::closeWindowsOver (*this);
     versionSubscription.reset();
     overlaySlot.setComp (nullptr);
     // Main goes while this editor is whole: a gesture it ends still updates and stores.

@@ -1,5 +1,6 @@
 #include "ui/toolkit/images/Images.h"
 
+#include "ui/toolkit/popups/EditorWindows.h"
 #include "ui/toolkit/widgets/Widget.h"
 
 #include "core/Singleton.h"
@@ -25,9 +26,46 @@ DecodeLauncher& currentLauncher()
     static DecodeLauncher launcher;
     return launcher;
 }
+
+/** JUCE's alert box for one message with one "OK" button, as the look-and-feel makes it for
+    AlertWindow::showAsync, that closes itself through closeWindow instead of ending a modal
+    state. */
+class WarningBox final : public juce::AlertWindow
+{
+public:
+    explicit WarningBox (const juce::String& message)
+        : juce::AlertWindow ("Warning", message, juce::MessageBoxIconType::WarningIcon, nullptr)
+    {
+        // Escape and Return press the one button, as in JUCE's own box.
+        addButton ("OK", 0, juce::KeyPress (juce::KeyPress::escapeKey), juce::KeyPress (juce::KeyPress::returnKey));
+        for (auto* child : getChildren())
+            if (auto* button = dynamic_cast<juce::Button*> (child))
+                button->onClick = [this] { closeWindow (*this); };
+
+        takeLayoutOfOwnBox (message);
+    }
+
+    void userTriedToCloseWindow() override { closeWindow (*this); }
+
+private:
+    /** The look-and-feel may lay its own box out beyond AlertWindow's layout (JUCE's look makes
+        it larger and moves the buttons): the box the look makes for the same message, never
+        shown, gives the size, the place and its children's places. */
+    void takeLayoutOfOwnBox (const juce::String& message)
+    {
+        const std::unique_ptr<juce::AlertWindow> own (getLookAndFeel().createAlertWindow (
+            getName(), message, "OK", {}, {}, juce::MessageBoxIconType::WarningIcon, 1, nullptr));
+        if (own == nullptr || own->getNumChildComponents() != getNumChildComponents())
+            return;
+
+        setBounds (own->getBounds());
+        for (int i = 0; i < getNumChildComponents(); ++i)
+            getChildComponent (i)->setBounds (own->getChildComponent (i)->getBounds());
+    }
+};
 } // namespace
 
-void showWarning (const juce::String& message)
+void showWarning (const juce::String& message, juce::Component* over)
 {
     if (auto& sink = currentSink())
     {
@@ -35,12 +73,12 @@ void showWarning (const juce::String& message)
         return;
     }
 
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::WarningIcon)
-                                      .withTitle ("Warning")
-                                      .withMessage (message)
-                                      .withButton ("OK"),
-                                  nullptr);
+    showWindowOver (std::make_unique<WarningBox> (message), over);
+}
+
+void showWarning (const juce::String& message)
+{
+    showWarning (message, nullptr);
 }
 
 ScopedWarningSink::ScopedWarningSink (WarningSink sink) : previous (std::move (currentSink()))

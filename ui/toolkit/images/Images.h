@@ -18,8 +18,13 @@ namespace Kelo::GUI
 namespace Helpers
 {
 /** Reports a missing picture. By default an asynchronous warning box ("Warning", the message,
-    one "OK" button); returns at once. */
+    one "OK" button) in a window of its own, centred on the screen; returns at once. The box
+    belongs to no editor and closes when an editor does (see showWindowOver). */
 void showWarning (const juce::String& message);
+
+/** The same box for the editor `over` lies in: that editor takes no input while it shows, and
+    it closes when that editor goes. */
+void showWarning (const juce::String& message, juce::Component* over);
 
 using WarningSink = std::function<void (const juce::String&)>;
 

@@ -55,14 +55,14 @@ FolderOpener& currentOpener()
 }
 
 /** A save the user asked for either worked or is reported to them: the work they meant to
-    keep is not on disk. */
-void reportSave (const juce::URL& url, const juce::Result& result)
+    keep is not on disk. The warning belongs to the button's editor. */
+void reportSave (const juce::URL& url, const juce::Result& result, Ref button)
 {
     if (result.wasOk())
         return;
 
     const auto fileName = url.isLocalFile() ? url.getLocalFile().getFileName() : url.getFileName();
-    Helpers::showWarning ("The preset was not saved as \"" + fileName + "\".\n" + result.getErrorMessage());
+    Helpers::showWarning ("The preset was not saved as \"" + fileName + "\".\n" + result.getErrorMessage(), button.get());
 }
 
 class DefaultDialogHolder : public DialogHolder
@@ -209,7 +209,7 @@ void savePresetDefaultDialog (Presets::Base& preset, Ref button)
 
     auto onChosen = [weak = juce::WeakReference<Presets::Base> (&preset), button] (const juce::URL& url) {
         if (auto* p = weak.get(); p != nullptr && button.get() != nullptr && ! url.isEmpty())
-            reportSave (url, p->save (url));
+            reportSave (url, p->save (url), button);
     };
 
     Helpers::launchFileBrowser (std::function<void (const juce::URL&)> (std::move (onChosen)), saveFlags, button,

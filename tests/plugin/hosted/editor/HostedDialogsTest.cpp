@@ -119,6 +119,11 @@ protected:
         `hostKeepsFocus`, the host keeps the X input focus on its own window meanwhile (see
         HostedEditor::keepFocusInHost), the dialog a window of its own beside it. */
     void typeANameIntoThePresetSaveDialog (const juce::String& screenshot, bool hostKeepsFocus);
+
+    /** Makes a save through "Save to File" fail and waits for the warning that tells the user,
+        a window of its own holding the input focus; returns its area, or nothing and the test
+        failed saying what was seen. */
+    std::optional<juce::Rectangle<int>> showWarningOfAFailedSave();
 };
 
 TEST_P (HostedDialogs, EveryDialogOpensWhollyOnTheScreenCentredOverTheEditorAtTheDefaultAndTheMinimumSize)
@@ -234,7 +239,7 @@ TEST_P (HostedDialogs, ClosingTheEditorClosesItsDialogAndTheQuestionItAsked)
     openEditor();
 }
 
-TEST_P (HostedDialogs, ASaveThatFailsTellsTheUserInAWindowOfItsOwn)
+std::optional<juce::Rectangle<int>> HostedDialogs::showWarningOfAFailedSave()
 {
     // A name near the system's limit: the file the save writes first, beside the preset's,
     // cannot exist, so the save fails whatever the user's rights.
@@ -243,26 +248,64 @@ TEST_P (HostedDialogs, ASaveThatFailsTellsTheUserInAWindowOfItsOwn)
 
     openPresetSaveDialog();
     const auto dialog = waitForDialog();
-    ASSERT_TRUE (dialog.has_value());
+    if (! dialog.has_value())
+        return std::nullopt;
     enterName (*dialog, name);
 
     // The dialog goes and a warning box of its own takes its place, and the focus: shown where it
     // stays.
     std::vector<juce::Rectangle<int>> warning;
-    ASSERT_TRUE (HostedPlugin::waitUntil ([&] {
-        warning = editor().otherWindowAreas();
-        return warning.size() == 1 && warning.front() != *dialog && editor().focusWindowArea() == warning.front();
-    }, timeoutMs)) << "no warning showed holding the input focus: " << warning.size() << " windows beside the host's; "
-                   << editor().describeKeyRouting();
-    EXPECT_TRUE (editor().saveScreenshot (artefact ("preset-save-failed"), warning.front()));
-    EXPECT_GT (Kelo::Test::pixelVariance (editor().screenshot (warning.front())), 100.0) << "the warning shows nothing";
+    if (! HostedPlugin::waitUntil ([&] {
+            warning = editor().otherWindowAreas();
+            return warning.size() == 1 && warning.front() != *dialog && editor().focusWindowArea() == warning.front();
+        }, timeoutMs))
+    {
+        ADD_FAILURE() << "no warning showed holding the input focus: " << warning.size() << " windows beside the host's; "
+                      << editor().describeKeyRouting();
+        return std::nullopt;
+    }
     EXPECT_TRUE (savedAs (name).isEmpty());
+    return warning.front();
+}
+
+TEST_P (HostedDialogs, ASaveThatFailsTellsTheUserInAWindowOfItsOwn)
+{
+    const auto warning = showWarningOfAFailedSave();
+    ASSERT_TRUE (warning.has_value());
+    EXPECT_TRUE (editor().saveScreenshot (artefact ("preset-save-failed"), *warning));
+    EXPECT_GT (Kelo::Test::pixelVariance (editor().screenshot (*warning)), 100.0) << "the warning shows nothing";
+
+    // Until it is answered it blocks the editor, as a modal box does: a click on the preset
+    // button opens no menu (over the editor, whose part above the warning stays as it was), and
+    // the warning stays in front holding the focus.
+    const auto aboveWarning = editor().screenArea().withBottom (warning->getY());
+    const auto before = editor().screenshot (aboveWarning);
+    editor().click (layout.point ({ "ArpHeader", "Preset" }, 0.5, 0.5));
+    EXPECT_TRUE (HostedPlugin::waitUntil ([&] { return editor().focusWindowArea() == *warning; }, timeoutMs))
+        << editor().describeKeyRouting();
+    EXPECT_LT (Kelo::Test::differingPixels (before, editor().screenshot (aboveWarning)), 0.01) << "the editor took the click";
 
     // Its one button, in the middle of its bottom edge, closes it.
-    const auto ok = juce::Point<double> (warning.front().getCentreX(), warning.front().getBottom() - 20.0);
+    const auto ok = juce::Point<double> (warning->getCentreX(), warning->getBottom() - 20.0);
     const auto editorArea = editor().screenArea().toDouble();
     editor().click ({ (ok.x - editorArea.getX()) / editorArea.getWidth(), (ok.y - editorArea.getY()) / editorArea.getHeight() });
     EXPECT_TRUE (waitUntilDialogClosed()) << "the warning stayed";
+}
+
+TEST_P (HostedDialogs, ClosingTheEditorClosesItsWarningAndTheHostMayThenDeleteThePlugin)
+{
+    ASSERT_TRUE (showWarningOfAFailedSave().has_value());
+
+    // The user closes the plug-in's window with the warning still open: nothing of the plug-in
+    // stays on the screen.
+    closeEditor();
+    EXPECT_TRUE (HostedPlugin::waitUntil ([] { return Kelo::Test::shownWindowAreas().empty(); }, timeoutMs))
+        << Kelo::Test::shownWindowAreas().size() << " windows stayed on the screen with no editor open";
+
+    // Then the plug-in goes (a host may unload its library), and a fresh one opens its editor.
+    replacePlugin();
+    openEditor();
+    EXPECT_TRUE (editor().otherWindowAreas().empty()) << "the new editor opened beside a window of the old one";
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedDialogs, Kelo::Test::everyFormat(), Kelo::Test::formatName);
