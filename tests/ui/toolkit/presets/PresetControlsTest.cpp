@@ -548,13 +548,15 @@ TEST_F (PresetControlsTest, CheckForUpdatesWithNoServerAddressKeepsWhatItHad)
     // The test main leaves every address empty: no request is made.
     auto& updates = Versions::Servers::get (PresetControls::updateProduct);
     updates.dismissed = Version { 2, 0, 0 };
+    // What an earlier answer left: set here, so the test does not depend on the ones before it.
+    updates.latest = Version { 1, 5, 0 };
     makeControls();
 
     choose (button->createMenu(), { "Check For Updates" });
     Kelo::Test::runMessageLoopFor (100);
 
     EXPECT_EQ (updates.dismissed, Version());
-    EXPECT_EQ (updates.latest, Version());
+    EXPECT_EQ (updates.latest, (Version { 1, 5, 0 }));
 }
 
 TEST_F (PresetControlsTest, ArrowsStepThroughFactoryThenUserPresetsWithWrapAroundOnThePress)
