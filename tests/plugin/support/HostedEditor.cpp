@@ -223,6 +223,41 @@ private:
     std::thread thread;
 };
 
+/** Another application's window, with a connection of its own as another client has. */
+struct HostedEditor::OtherApplication
+{
+    explicit OtherApplication (juce::Rectangle<int> area) : x (XOpenDisplay (nullptr))
+    {
+        if (x == nullptr)
+            return;
+
+        window = XCreateSimpleWindow (x, DefaultRootWindow (x), area.getX(), area.getY(), (unsigned int) area.getWidth(),
+                                      (unsigned int) area.getHeight(), 0, 0, WhitePixel (x, DefaultScreen (x)));
+        XMapRaised (x, window);
+        // With no window manager the window is viewable once the server has mapped it.
+        XSync (x, False);
+    }
+
+    ~OtherApplication()
+    {
+        if (x == nullptr)
+            return;
+        XDestroyWindow (x, window);
+        XCloseDisplay (x);
+    }
+
+    void takeFocus()
+    {
+        if (x == nullptr)
+            return;
+        XSetInputFocus (x, window, RevertToPointerRoot, CurrentTime);
+        XSync (x, False);
+    }
+
+    ::Display* x;
+    ::Window window = 0;
+};
+
 //==============================================================================
 HostedEditor::HostedEditor (HostedPlugin& hosted, juce::Point<int> screenTopLeft)
 {
@@ -260,6 +295,7 @@ HostedEditor::HostedEditor (HostedPlugin& hosted, juce::Point<int> screenTopLeft
 HostedEditor::~HostedEditor()
 {
     focusKeeper.reset();
+    otherApplication.reset();
 
     if (window != nullptr)
     {
@@ -600,6 +636,23 @@ void HostedEditor::keepFocusInHost()
     focusKeeper = std::make_unique<FocusKeeper> ((::Window) peer->getNativeHandle());
     if (! focusKeeper->keeping())
         ADD_FAILURE() << "no X connection for the host's focus";
+    settle (100);
+}
+
+void HostedEditor::focusAnotherApplication()
+{
+    if (! opened())
+        return;
+
+    if (otherApplication == nullptr)
+    {
+        const auto screen = screenBounds();
+        otherApplication = std::make_unique<OtherApplication> (juce::Rectangle<int> (screen.getRight() - 120, screen.getBottom() - 120, 100, 100));
+        if (otherApplication->x == nullptr)
+            ADD_FAILURE() << "no X connection for another application";
+    }
+
+    otherApplication->takeFocus();
     settle (100);
 }
 

@@ -126,6 +126,11 @@ public:
         the focus they get. Lasts until the editor closes. */
     void keepFocusInHost();
 
+    /** The user switches to another application: a small window of another client, away from
+        the editor at the screen's bottom right, is shown and takes the X input focus. It stays
+        until the editor closes; a click in the editor takes the focus back as before. */
+    void focusAnotherApplication();
+
     /** Runs the message loop for a while, so the plug-in handles what it was sent. */
     static void settle (int milliseconds = 150);
 
@@ -142,6 +147,7 @@ private:
     struct Display;
     struct HostWindow;
     class FocusKeeper;
+    struct OtherApplication;
 
     /** Queue a button event for the server to play `delayMs` after the one before it; sent on
         the next flush. */
@@ -157,6 +163,7 @@ private:
     std::unique_ptr<Display> display;
     std::unique_ptr<HostWindow> window;
     std::unique_ptr<FocusKeeper> focusKeeper;
+    std::unique_ptr<OtherApplication> otherApplication;
     juce::AudioProcessorEditor* hostEditor = nullptr;
     juce::uint32 lastPressMs = 0;
     // The last press clickAtPace() made, while no other press came after it.
