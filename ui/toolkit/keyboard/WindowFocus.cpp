@@ -6,13 +6,27 @@
 
 namespace Kelo::GUI::WindowFocus
 {
-bool isHeldAroundWindowOf (const juce::Component& component)
-{
 #if JUCE_LINUX
+namespace
+{
+/** JUCE's connection and the X window of `component`; a null display when either is missing. */
+std::pair<::Display*, ::Window> windowOf (const juce::Component& component)
+{
     auto* peer = component.getPeer();
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
     auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
     if (peer == nullptr || display == nullptr)
+        return { nullptr, 0 };
+    return { display, (::Window) peer->getNativeHandle() };
+}
+} // namespace
+#endif
+
+bool isHeldAroundWindowOf (const juce::Component& component)
+{
+#if JUCE_LINUX
+    auto [display, window] = windowOf (component);
+    if (display == nullptr)
         return false;
 
     auto& x = *juce::X11Symbols::getInstance();
@@ -26,7 +40,6 @@ bool isHeldAroundWindowOf (const juce::Component& component)
 
     // Up from the component's window to the screen's root, looking for the focus window. The
     // bound only guards against a tree changing under the walk.
-    auto window = (::Window) peer->getNativeHandle();
     for (int depth = 0; depth < 64; ++depth)
     {
         ::Window root = 0, parent = 0;
@@ -47,5 +60,37 @@ bool isHeldAroundWindowOf (const juce::Component& component)
     juce::ignoreUnused (component);
 #endif
     return false;
+}
+
+void countAsActive (const juce::Component& component)
+{
+#if JUCE_LINUX
+    const auto [display, window] = windowOf (component);
+    if (display == nullptr)
+        return;
+
+    auto& x = *juce::X11Symbols::getInstance();
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+
+    // XEmbed's message type (JUCE's windows answer to it) and its focus-in message, for the
+    // window's current focus.
+    constexpr long embedFocusIn = 4, focusCurrent = 0;
+    XEvent message {};
+    message.xclient.type = ClientMessage;
+    message.xclient.window = window;
+    message.xclient.message_type = x.xInternAtom (display, "_XEMBED", False);
+    message.xclient.format = 32;
+    message.xclient.data.l[0] = CurrentTime;
+    message.xclient.data.l[1] = embedFocusIn;
+    message.xclient.data.l[2] = focusCurrent;
+
+    // To the window's own client, JUCE: the server sends it back on JUCE's connection, and the
+    // round trip leaves it in Xlib's queue, which JUCE reads to the end before it runs anything
+    // else.
+    x.xSendEvent (display, window, False, NoEventMask, &message);
+    x.xSync (display, False);
+#else
+    juce::ignoreUnused (component);
+#endif
 }
 } // namespace Kelo::GUI::WindowFocus

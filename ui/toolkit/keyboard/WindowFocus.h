@@ -11,4 +11,13 @@ namespace Kelo::GUI::WindowFocus
     reach it: X sends a key to the window under the pointer when that lies inside the focus
     window. Linux with an X display only; false everywhere else, and with no window. */
 bool isHeldAroundWindowOf (const juce::Component& component);
+
+/** Has JUCE count the window of `component` as active while a window around it holds the focus
+    (isHeldAroundWindowOf). JUCE counts its process in the foreground only from the moment one of
+    its own windows gets the focus until that window loses it, and closes its menus while not in
+    the foreground. Sends the window XEmbed's focus-in message, by which an embedder that keeps
+    the focus on its own window tells the window inside that it has it, and waits until the
+    message is queued: sent while JUCE handles the loss, it is handled next, before any timer of
+    JUCE's runs. Linux with an X display only; does nothing elsewhere. */
+void countAsActive (const juce::Component& component);
 } // namespace Kelo::GUI::WindowFocus
