@@ -385,19 +385,37 @@ void HostedMenus::switchingToAnotherApplicationClosesEachMenu()
 class HostedMenusInAFocusKeepingHost : public HostedMenus
 {
 protected:
+    using KeptFocus = Kelo::Test::HostedEditor::KeptFocus;
+
     void SetUp() override
     {
         HostedMenus::SetUp();
         if (HasFatalFailure())
             return;
-        editor().keepFocusInHost();
+        editor().keepFocusInHost (where());
     }
+
+    virtual KeptFocus where() const { return KeptFocus::aroundPlugin; }
+
+    /** Opens each menu again and again; each must stay open while the user reads it and moves
+        onto it, until Escape (where keys reach the plug-in) or a click elsewhere closes it, and
+        the last time until the user chooses its first entry. */
+    void everyClickOpensAMenuThatStaysOpenUntilClosedOrChosen();
 };
 
-TEST_P (HostedMenusInAFocusKeepingHost, EveryClickOpensAMenuThatStaysOpenUntilEscapeAClickElsewhereOrAChoiceClosesIt)
+/** The host keeps the X input focus on a key window of its own beside the plug-in's: keys go to
+    the host, never to the plug-in. */
+class HostedMenusInAHostKeepingFocusBeside : public HostedMenusInAFocusKeepingHost
+{
+protected:
+    KeptFocus where() const override { return KeptFocus::besidePlugin; }
+};
+
+void HostedMenusInAFocusKeepingHost::everyClickOpensAMenuThatStaysOpenUntilClosedOrChosen()
 {
     // Four rounds closed by Escape or a click elsewhere in turn, the last one by a choice.
     constexpr int rounds = 5;
+    const bool keysReachPlugin = where() == KeptFocus::aroundPlugin;
     // The user reads the menu for a while, then moves onto it.
     constexpr int readMs = 1000, afterMoveMs = 500;
 
@@ -430,7 +448,7 @@ TEST_P (HostedMenusInAFocusKeepingHost, EveryClickOpensAMenuThatStaysOpenUntilEs
             if (round == 1)
             {
                 EXPECT_TRUE (editor().saveScreenshot (
-                    artefact ("focus-kept-" + juce::String (menu.name).replace (" ", "-").removeCharacters ("'") + "-menu")));
+                    artefact ((keysReachPlugin ? "focus-kept-" : "focus-kept-beside-") + juce::String (menu.name).replace (" ", "-").removeCharacters ("'") + "-menu")));
             }
             editor().moveMouse (firstEntry (area));
             if (waitForMenu (spot, false, afterMoveMs) >= 0)
@@ -441,7 +459,7 @@ TEST_P (HostedMenusInAFocusKeepingHost, EveryClickOpensAMenuThatStaysOpenUntilEs
 
             if (round < rounds)
             {
-                if (round % 2 == 1)
+                if (round % 2 == 1 && keysReachPlugin)
                     editor().pressKey ("Escape");
                 else
                     editor().clickAtPace (emptySpot());
@@ -461,7 +479,8 @@ TEST_P (HostedMenusInAFocusKeepingHost, EveryClickOpensAMenuThatStaysOpenUntilEs
             }
         }
 
-        std::cout << "[ menus      ] " << toString (GetParam()) << ", focus kept by the host, the " << menu.name << " menu: "
+        std::cout << "[ menus      ] " << toString (GetParam()) << ", focus kept by the host "
+                  << (keysReachPlugin ? "around the plug-in" : "beside the plug-in") << ", the " << menu.name << " menu: "
                   << rounds - (int) missed.size() << " of " << rounds << " clicks opened it, " << closedByItself.size()
                   << " of those closed by itself within " << readMs << " ms or at a move onto it, " << notClosed.size()
                   << " closes did not close it, the choice " << (chosen ? "took effect" : "did not take effect") << std::endl;
@@ -474,9 +493,20 @@ TEST_P (HostedMenusInAFocusKeepingHost, EveryClickOpensAMenuThatStaysOpenUntilEs
     }
 }
 
+TEST_P (HostedMenusInAFocusKeepingHost, EveryClickOpensAMenuThatStaysOpenUntilEscapeAClickElsewhereOrAChoiceClosesIt)
+{
+    everyClickOpensAMenuThatStaysOpenUntilClosedOrChosen();
+}
+TEST_P (HostedMenusInAHostKeepingFocusBeside, EveryClickOpensAMenuThatStaysOpenUntilAClickElsewhereOrAChoiceClosesIt)
+{
+    everyClickOpensAMenuThatStaysOpenUntilClosedOrChosen();
+}
+
 TEST_P (HostedMenus, ASwitchToAnotherApplicationClosesAMenu) { switchingToAnotherApplicationClosesEachMenu(); }
 TEST_P (HostedMenusInAFocusKeepingHost, ASwitchToAnotherApplicationClosesAMenu) { switchingToAnotherApplicationClosesEachMenu(); }
+TEST_P (HostedMenusInAHostKeepingFocusBeside, ASwitchToAnotherApplicationClosesAMenu) { switchingToAnotherApplicationClosesEachMenu(); }
 
 INSTANTIATE_TEST_SUITE_P (Formats, HostedMenus, Kelo::Test::everyFormat(), Kelo::Test::formatName);
 INSTANTIATE_TEST_SUITE_P (Formats, HostedMenusInAFocusKeepingHost, Kelo::Test::everyFormat(), Kelo::Test::formatName);
+INSTANTIATE_TEST_SUITE_P (Formats, HostedMenusInAHostKeepingFocusBeside, Kelo::Test::everyFormat(), Kelo::Test::formatName);
 } // namespace
