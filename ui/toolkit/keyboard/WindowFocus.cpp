@@ -4,6 +4,8 @@
 
 #include "ui/toolkit/keyboard/WindowFocus.h"
 
+#include <utility>
+
 namespace Kelo::GUI::WindowFocus
 {
 #if JUCE_LINUX
@@ -19,27 +21,23 @@ std::pair<::Display*, ::Window> windowOf (const juce::Component& component)
         return { nullptr, 0 };
     return { display, (::Window) peer->getNativeHandle() };
 }
-} // namespace
-#endif
 
-bool isHeldAroundWindowOf (const juce::Component& component)
+/** The window holding the X input focus; 0 when none does or it follows the pointer. */
+::Window focusWindow (::Display* display)
 {
-#if JUCE_LINUX
-    auto [display, window] = windowOf (component);
-    if (display == nullptr)
-        return false;
-
-    auto& x = *juce::X11Symbols::getInstance();
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-
     ::Window focused = 0;
     int revert = 0;
-    x.xGetInputFocus (display, &focused, &revert);
-    if (focused == None || focused == PointerRoot)
-        return false;
+    juce::X11Symbols::getInstance()->xGetInputFocus (display, &focused, &revert);
+    return focused == None || focused == PointerRoot ? 0 : focused;
+}
 
-    // Up from the component's window to the screen's root, looking for the focus window. The
-    // bound only guards against a tree changing under the walk.
+/** Calls `visit` with each window from `window`'s parent up to the child of the screen's root,
+    until it returns true; true when it did. The bound only guards against a tree changing
+    under the walk. */
+template <typename Visit>
+bool anyAbove (::Display* display, ::Window window, Visit&& visit)
+{
+    auto& x = *juce::X11Symbols::getInstance();
     for (int depth = 0; depth < 64; ++depth)
     {
         ::Window root = 0, parent = 0;
@@ -50,16 +48,61 @@ bool isHeldAroundWindowOf (const juce::Component& component)
         if (children != nullptr)
             x.xFree (children);
 
-        if (parent == focused)
-            return true;
         if (parent == 0 || parent == root)
             return false;
+        if (visit (parent))
+            return true;
         window = parent;
     }
+    return false;
+}
+
+/** The window right under the screen's root that holds `window` (`window` itself when it lies
+    there). */
+::Window topLevelOf (::Display* display, ::Window window)
+{
+    auto top = window;
+    anyAbove (display, window, [&] (::Window w) {
+        top = w;
+        return false;
+    });
+    return top;
+}
+} // namespace
+#endif
+
+bool isHeldAroundWindowOf (const juce::Component& component)
+{
+#if JUCE_LINUX
+    const auto [display, window] = windowOf (component);
+    if (display == nullptr)
+        return false;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    const auto focused = focusWindow (display);
+    return focused != 0 && anyAbove (display, window, [&] (::Window w) { return w == focused; });
 #else
     juce::ignoreUnused (component);
-#endif
     return false;
+#endif
+}
+
+bool isHeldInTopLevelWindowOf (const juce::Component& component)
+{
+#if JUCE_LINUX
+    const auto [display, window] = windowOf (component);
+    if (display == nullptr)
+        return false;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    const auto focused = focusWindow (display);
+    if (focused == 0 || focused == window || anyAbove (display, focused, [&] (::Window w) { return w == window; }))
+        return false;
+    return topLevelOf (display, focused) == topLevelOf (display, window);
+#else
+    juce::ignoreUnused (component);
+    return false;
+#endif
 }
 
 void countAsActive (const juce::Component& component)

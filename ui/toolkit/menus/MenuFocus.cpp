@@ -50,11 +50,12 @@ void MenuFocus::focusLost (FocusChangeType)
 {
     // Moved on inside the plug-in, or lost with the window's focus to another application: the
     // menu closes as JUCE has it.
-    if (handing || juce::Component::getCurrentlyFocusedComponent() != nullptr || ! WindowFocus::isHeldAroundWindowOf (*this))
+    if (handing || juce::Component::getCurrentlyFocusedComponent() != nullptr || ! WindowFocus::isHeldInTopLevelWindowOf (*this))
         return;
 
-    // The host took the window's focus. Called while JUCE handles the loss: back to this
-    // component, which JUCE remembered, and the window counted active, before the menu looks.
+    // The host took the window's focus to a window of its own. Called while JUCE handles the
+    // loss: back to this component, which JUCE remembered, and the window counted active, before
+    // the menu looks.
     if (auto* peer = getPeer())
     {
         const juce::ScopedValueSetter<bool> own (handing, true);
@@ -75,7 +76,7 @@ void MenuFocus::timerCallback()
         return;
     }
 
-    if (! WindowFocus::isHeldAroundWindowOf (*this))
+    if (! WindowFocus::isHeldInTopLevelWindowOf (*this))
     {
         stopTimer();
         juce::PopupMenu::dismissAllActiveMenus();

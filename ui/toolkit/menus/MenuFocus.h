@@ -6,15 +6,15 @@
 
 namespace Kelo::GUI
 {
-/** Keeps an open menu open inside a host that keeps the windowing system's keyboard focus on its
-    own window around the plug-in's. Such a host takes the focus back moments after each click
+/** Keeps an open menu open inside a host that keeps the windowing system's keyboard focus on a
+    window of its own: its window around the plug-in's, or a key window beside it. Such a host takes the focus back moments after each click
     has moved it into the plug-in's window; JUCE then counts its process in the background and
     its menu, looking 20 times a second, closes itself. While alive, this invisible child of the
     menu's container:
     - holds JUCE's keyboard focus (JUCE gives the window's focus back to it too), so the host
       taking the window's focus reaches it at once, as a loss, before the menu looks again;
-    - undoes such a loss when the focus went to a window around the plug-in's (keys typed over
-      the menu still reach it): the focus comes back to it and JUCE counts the window active;
+    - undoes such a loss when the focus went to another window inside the host's top-level
+      window: the focus comes back to it and JUCE counts the window active;
     - from then on closes the menu when the focus goes to another application, as JUCE did. */
 class MenuFocus : public juce::Component, private juce::Timer
 {
