@@ -68,19 +68,29 @@ bool anyAbove (::Display* display, ::Window window, Visit&& visit)
     });
     return top;
 }
-} // namespace
-#endif
 
-bool isHeldAroundWindowOf (const juce::Component& component)
+/** Calls `test` with JUCE's connection, the window of `component` and the focus window, under
+    JUCE's X lock; false without either window. */
+template <typename Test>
+bool testFocus (const juce::Component& component, Test&& test)
 {
-#if JUCE_LINUX
     const auto [display, window] = windowOf (component);
     if (display == nullptr)
         return false;
 
     juce::XWindowSystemUtilities::ScopedXLock lock;
     const auto focused = focusWindow (display);
-    return focused != 0 && anyAbove (display, window, [&] (::Window w) { return w == focused; });
+    return focused != 0 && test (display, window, focused);
+}
+} // namespace
+#endif
+
+bool isHeldAroundWindowOf (const juce::Component& component)
+{
+#if JUCE_LINUX
+    return testFocus (component, [] (::Display* display, ::Window window, ::Window focused) {
+        return anyAbove (display, window, [&] (::Window w) { return w == focused; });
+    });
 #else
     juce::ignoreUnused (component);
     return false;
@@ -90,15 +100,12 @@ bool isHeldAroundWindowOf (const juce::Component& component)
 bool isHeldInTopLevelWindowOf (const juce::Component& component)
 {
 #if JUCE_LINUX
-    const auto [display, window] = windowOf (component);
-    if (display == nullptr)
-        return false;
-
-    juce::XWindowSystemUtilities::ScopedXLock lock;
-    const auto focused = focusWindow (display);
-    if (focused == 0 || focused == window || anyAbove (display, focused, [&] (::Window w) { return w == window; }))
-        return false;
-    return topLevelOf (display, focused) == topLevelOf (display, window);
+    return testFocus (component, [] (::Display* display, ::Window window, ::Window focused) {
+        // Not the window itself, nor one inside it.
+        if (focused == window || anyAbove (display, focused, [&] (::Window w) { return w == window; }))
+            return false;
+        return topLevelOf (display, focused) == topLevelOf (display, window);
+    });
 #else
     juce::ignoreUnused (component);
     return false;
