@@ -671,6 +671,17 @@ void HostedEditor::focusAnotherApplication()
     settle (100);
 }
 
+bool HostedEditor::anotherApplicationHoldsFocus() const
+{
+    if (display == nullptr || otherApplication == nullptr)
+        return false;
+
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus (display->x, &focused, &revert);
+    return focused == otherApplication->window;
+}
+
 //==============================================================================
 void HostedEditor::settle (int milliseconds)
 {

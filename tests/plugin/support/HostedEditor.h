@@ -141,6 +141,8 @@ public:
         the editor at the screen's bottom right, is shown and takes the X input focus. It stays
         until the editor closes; a click in the editor takes the focus back as before. */
     void focusAnotherApplication();
+    /** Whether the window focusAnotherApplication() showed holds the X input focus now. */
+    bool anotherApplicationHoldsFocus() const;
 
     /** Runs the message loop for a while, so the plug-in handles what it was sent. */
     static void settle (int milliseconds = 150);

@@ -79,6 +79,12 @@ void MenuFocus::timerCallback()
     if (! WindowFocus::isHeldInTopLevelWindowOf (*this))
     {
         stopTimer();
+        // With the focus let go first, as JUCE's window loses it, the closing menu brings no
+        // window of the plug-in's to the front and takes the focus back from the application.
+        {
+            const juce::ScopedValueSetter<bool> own (handing, true);
+            giveAwayKeyboardFocus();
+        }
         juce::PopupMenu::dismissAllActiveMenus();
     }
 }

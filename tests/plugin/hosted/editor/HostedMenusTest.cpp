@@ -377,6 +377,9 @@ void HostedMenus::switchingToAnotherApplicationClosesEachMenu()
 
         editor().focusAnotherApplication();
         EXPECT_GE (waitForMenu (spot, false), 0) << "the menu stayed open while another application held the focus";
+        // Closing, the menu must not take the focus back to the plug-in.
+        Kelo::Test::HostedEditor::settle (100);
+        EXPECT_TRUE (editor().anotherApplicationHoldsFocus()) << "the closing menu took the focus from the other application";
     }
 }
 
