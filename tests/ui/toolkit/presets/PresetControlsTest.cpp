@@ -678,6 +678,8 @@ TEST_F (PresetControlsTest, TheNameFollowsThePresetAndLetsClicksThroughToTheButt
 TEST_F (PresetControlsTest, ASecondClickClosesTheMenuAndClosingTheButtonDismissesIt)
 {
     makeControls();
+    // The editor's children with the button and no menu: an open menu adds its own.
+    const int withoutMenu = editor->getNumChildComponents();
     Kelo::Test::Mouse click (button->clickArea);
 
     click.down ({ 5.0f, 5.0f });
@@ -692,9 +694,8 @@ TEST_F (PresetControlsTest, ASecondClickClosesTheMenuAndClosingTheButtonDismisse
     click.down ({ 5.0f, 5.0f });
     click.up ({ 5.0f, 5.0f });
     ASSERT_TRUE (button->menuHolder.isShowing);
-    const int withMenu = editor->getNumChildComponents();
     button.reset();
-    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return editor->getNumChildComponents() == withMenu - 2; }))
+    ASSERT_TRUE (Kelo::Test::runMessageLoopUntil ([&] { return editor->getNumChildComponents() == withoutMenu - 1; }))
         << "the button and its menu are gone";
     EXPECT_EQ (juce::PopupMenu::dismissAllActiveMenus(), false) << "no menu left open";
 }
