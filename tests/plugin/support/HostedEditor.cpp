@@ -127,27 +127,18 @@ struct HostedEditor::HostWindow : juce::Component
 };
 
 //==============================================================================
-/** Takes the X input focus back to the host's window (or to its key window) whenever it moves
-    into a window inside the host's. Runs on a thread of its own with a connection of its own, as
-    a host in its own process would, whatever the test's message loop is doing. */
+/** Takes the X input focus back to the host's window whenever it moves into a window inside
+    it. Runs on a thread of its own with a connection of its own, as a host in its own process
+    would, whatever the test's message loop is doing. */
 class HostedEditor::FocusKeeper
 {
 public:
-    FocusKeeper (::Window hostWindow, KeptFocus where) : x (XOpenDisplay (nullptr)), host (hostWindow), target (hostWindow)
+    explicit FocusKeeper (::Window hostWindow) : x (XOpenDisplay (nullptr)), host (hostWindow)
     {
         if (x == nullptr)
             return;
 
         XSelectInput (x, host, FocusChangeMask);
-        if (where == KeptFocus::besidePlugin)
-        {
-            // Out of sight in the host window's corner, as an embedder's key window is. The host
-            // window hears nothing of the focus moving between two windows inside it.
-            XSetWindowAttributes attributes {};
-            attributes.event_mask = FocusChangeMask;
-            target = XCreateWindow (x, host, -1, -1, 1, 1, 0, 0, InputOnly, CopyFromParent, CWEventMask, &attributes);
-            XMapWindow (x, target);
-        }
         reclaim (true);
         XSync (x, False);
         thread = std::thread ([this] { run(); });
@@ -158,11 +149,8 @@ public:
         running = false;
         if (thread.joinable())
             thread.join();
-        if (x == nullptr)
-            return;
-        if (target != host)
-            XDestroyWindow (x, target);
-        XCloseDisplay (x);
+        if (x != nullptr)
+            XCloseDisplay (x);
     }
 
     bool keeping() const { return x != nullptr; }
@@ -198,16 +186,15 @@ private:
     // plug-in has seen the focus arrive.
     static constexpr int reactionMs = 40;
 
-    /** Sets the focus on the host's window or key window when it lies inside the host's window
-        (or anywhere, when `always`). */
+    /** Sets the focus on the host's window when it lies inside it (or anywhere, when `always`). */
     void reclaim (bool always)
     {
         ::Window focused = 0;
         int revert = 0;
         XGetInputFocus (x, &focused, &revert);
-        if (focused != target && (always || isInside (focused)))
+        if (focused != host && (always || isInside (focused)))
         {
-            XSetInputFocus (x, target, RevertToParent, CurrentTime);
+            XSetInputFocus (x, host, RevertToParent, CurrentTime);
             XFlush (x);
         }
     }
@@ -232,45 +219,8 @@ private:
 
     ::Display* x;
     ::Window host;
-    // Where the host keeps the focus: its window, or its key window inside it.
-    ::Window target;
     std::atomic<bool> running { true };
     std::thread thread;
-};
-
-/** Another application's window, with a connection of its own as another client has. */
-struct HostedEditor::OtherApplication
-{
-    explicit OtherApplication (juce::Rectangle<int> area) : x (XOpenDisplay (nullptr))
-    {
-        if (x == nullptr)
-            return;
-
-        window = XCreateSimpleWindow (x, DefaultRootWindow (x), area.getX(), area.getY(), (unsigned int) area.getWidth(),
-                                      (unsigned int) area.getHeight(), 0, 0, WhitePixel (x, DefaultScreen (x)));
-        XMapRaised (x, window);
-        // With no window manager the window is viewable once the server has mapped it.
-        XSync (x, False);
-    }
-
-    ~OtherApplication()
-    {
-        if (x == nullptr)
-            return;
-        XDestroyWindow (x, window);
-        XCloseDisplay (x);
-    }
-
-    void takeFocus()
-    {
-        if (x == nullptr)
-            return;
-        XSetInputFocus (x, window, RevertToPointerRoot, CurrentTime);
-        XSync (x, False);
-    }
-
-    ::Display* x;
-    ::Window window = 0;
 };
 
 //==============================================================================
@@ -310,7 +260,6 @@ HostedEditor::HostedEditor (HostedPlugin& hosted, juce::Point<int> screenTopLeft
 HostedEditor::~HostedEditor()
 {
     focusKeeper.reset();
-    otherApplication.reset();
 
     if (window != nullptr)
     {
@@ -642,44 +591,16 @@ bool HostedEditor::resize (int width, int height, int timeoutMs)
     return followed && screenArea() == wanted && pluginWindowArea() == wanted;
 }
 
-void HostedEditor::keepFocusInHost (KeptFocus where)
+void HostedEditor::keepFocusInHost()
 {
     auto* peer = opened() ? window->getPeer() : nullptr;
     if (peer == nullptr)
         return;
 
-    focusKeeper = std::make_unique<FocusKeeper> ((::Window) peer->getNativeHandle(), where);
+    focusKeeper = std::make_unique<FocusKeeper> ((::Window) peer->getNativeHandle());
     if (! focusKeeper->keeping())
         ADD_FAILURE() << "no X connection for the host's focus";
     settle (100);
-}
-
-void HostedEditor::focusAnotherApplication()
-{
-    if (! opened())
-        return;
-
-    if (otherApplication == nullptr)
-    {
-        const auto screen = screenBounds();
-        otherApplication = std::make_unique<OtherApplication> (juce::Rectangle<int> (screen.getRight() - 120, screen.getBottom() - 120, 100, 100));
-        if (otherApplication->x == nullptr)
-            ADD_FAILURE() << "no X connection for another application";
-    }
-
-    otherApplication->takeFocus();
-    settle (100);
-}
-
-bool HostedEditor::anotherApplicationHoldsFocus() const
-{
-    if (display == nullptr || otherApplication == nullptr)
-        return false;
-
-    ::Window focused = 0;
-    int revert = 0;
-    XGetInputFocus (display->x, &focused, &revert);
-    return focused == otherApplication->window;
 }
 
 //==============================================================================

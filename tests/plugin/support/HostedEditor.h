@@ -118,31 +118,13 @@ public:
     /** Types each character of `text` as its own key press (Latin-1 characters only). */
     void typeText (const juce::String& text);
 
-    /** Where a host that keeps the X input focus holds it. */
-    enum class KeptFocus
-    {
-        /** On its window, around the plug-in's: keys still reach the plug-in's window while the
-            pointer is over it (X sends a key to the pointer's window when that lies inside the
-            focus window). */
-        aroundPlugin,
-        /** On a small key window of its own inside its window, beside the plug-in's, as a host
-            embedding the editor through XEmbed does: the host reads the keys itself. */
-        besidePlugin
-    };
-
-    /** From now on the host keeps the X input focus in its own window, as some hosts do: each
+    /** From now on the host keeps the X input focus on its own window, as some hosts do: each
         time the focus moves into a window inside it (the plug-in's, on a click), the host takes
-        it back at once to where it keeps it. The plug-in's window never holds the focus for
-        long. Windows of their own (a dialog) keep the focus they get. Lasts until the editor
-        closes. */
-    void keepFocusInHost (KeptFocus where = KeptFocus::aroundPlugin);
-
-    /** The user switches to another application: a small window of another client, away from
-        the editor at the screen's bottom right, is shown and takes the X input focus. It stays
-        until the editor closes; a click in the editor takes the focus back as before. */
-    void focusAnotherApplication();
-    /** Whether the window focusAnotherApplication() showed holds the X input focus now. */
-    bool anotherApplicationHoldsFocus() const;
+        it back at once. Keys still reach the plug-in's window while the pointer is over it (X
+        sends a key to the pointer's window when that lies inside the focus window), but the
+        plug-in's window never holds the focus for long. Windows of their own (a dialog) keep
+        the focus they get. Lasts until the editor closes. */
+    void keepFocusInHost();
 
     /** Runs the message loop for a while, so the plug-in handles what it was sent. */
     static void settle (int milliseconds = 150);
@@ -160,7 +142,6 @@ private:
     struct Display;
     struct HostWindow;
     class FocusKeeper;
-    struct OtherApplication;
 
     /** Queue a button event for the server to play `delayMs` after the one before it; sent on
         the next flush. */
@@ -176,7 +157,6 @@ private:
     std::unique_ptr<Display> display;
     std::unique_ptr<HostWindow> window;
     std::unique_ptr<FocusKeeper> focusKeeper;
-    std::unique_ptr<OtherApplication> otherApplication;
     juce::AudioProcessorEditor* hostEditor = nullptr;
     juce::uint32 lastPressMs = 0;
     // The last press clickAtPace() made, while no other press came after it.

@@ -235,16 +235,12 @@ TEST (DropDownHolder, DismissingRunsOnDoneAndADeadHolderIsNotTouched)
     int done = 0;
     const int childrenBefore = editor.getNumChildComponents();
     DropDownMenu::Helpers::show (Ref (owner), menu, [&] { ++done; });
-    // The menu opens inside the container, in the container's menu look, beside an invisible
-    // holder of the keyboard focus; both go when it closes.
-    ASSERT_EQ (editor.getNumChildComponents(), childrenBefore + 2);
-    int inMenuLook = 0;
-    for (int i = childrenBefore; i < editor.getNumChildComponents(); ++i)
-        inMenuLook += &editor.getChildComponent (i)->getLookAndFeel() == &editor.popupLook ? 1 : 0;
-    EXPECT_EQ (inMenuLook, 1);
+    // The menu opens inside the container, in the container's menu look.
+    ASSERT_EQ (editor.getNumChildComponents(), childrenBefore + 1);
+    auto* window = editor.getChildComponent (childrenBefore);
+    EXPECT_EQ (&window->getLookAndFeel(), &editor.popupLook);
     juce::PopupMenu::dismissAllActiveMenus();
     ASSERT_TRUE (TK::runMessageLoopUntil ([&] { return done == 1; }));
-    EXPECT_EQ (editor.getNumChildComponents(), childrenBefore);
 
     int holderDone = 0;
     {

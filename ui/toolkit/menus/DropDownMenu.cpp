@@ -1,7 +1,6 @@
 #include "ui/toolkit/menus/DropDownMenu.h"
 
 #include "frame/undo/Undo.h"
-#include "ui/toolkit/menus/MenuFocus.h"
 #include "ui/toolkit/popups/Popups.h"
 
 namespace Kelo::GUI
@@ -85,20 +84,14 @@ void show (Ref component, juce::PopupMenu menu, const CallbackFunc& onDone)
 
     const auto mouse = juce::Desktop::getMousePosition();
     auto options = juce::PopupMenu::Options().withTargetScreenArea ({ mouse.x, mouse.y, 0, 0 });
-    // Lives as long as the menu shows (JUCE may close a menu with nothing to show at once).
-    auto focus = std::make_shared<std::unique_ptr<MenuFocus>>();
 
     if (auto* container = findPopupContainer (*c))
     {
         options = options.withParentComponent (container);
         menu.setLookAndFeel (&dynamic_cast<PopupContainer*> (container)->getPopupLookAndFeel());
-        *focus = std::make_unique<MenuFocus> (*container);
     }
 
-    menu.showMenuAsync (options, [onDone, focus] (int) {
-        focus->reset();
-        onDone();
-    });
+    menu.showMenuAsync (options, [onDone] (int) { onDone(); });
 }
 } // namespace Helpers
 

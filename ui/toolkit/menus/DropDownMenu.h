@@ -34,8 +34,7 @@ namespace Helpers
 {
 /** Shows the menu at the mouse, in the popup container of the component and in its menu look;
     onDone runs when it closes, chosen or not. Outside any container the menu is shown on the
-    desktop in the default look. Inside one, a MenuFocus keeps it open while a host keeps the
-    windowing system's focus in a window of its own. */
+    desktop in the default look. */
 void show (Ref component, juce::PopupMenu menu, const CallbackFunc& onDone);
 } // namespace Helpers
 
