@@ -152,8 +152,12 @@ TEST_F (EditorWindows, TheWarningBoxBlocksTheEditorWithoutBeingModalAndItsOKButt
         "Warning", "The preset was not saved.", "OK", {}, {}, juce::MessageBoxIconType::WarningIcon, 1, nullptr));
     EXPECT_EQ (box->getBounds().toString(), juces->getBounds().toString());
     for (auto* child : juces->getChildren())
+    {
         if (auto* button = dynamic_cast<juce::TextButton*> (child))
+        {
             EXPECT_EQ (ok->getBounds().toString(), button->getBounds().toString());
+        }
+    }
 
     juce::Component::SafePointer<juce::Component> safe (box);
     ok->triggerClick();

@@ -55,6 +55,13 @@ float TextFit::getHeightFor (float width, float maxHeight) const
     return widest > 0.0f ? juce::jmin (maxHeight, width / widest * referenceHeight) : maxHeight;
 }
 
+TextFit TextFit::with (const juce::String& text) const
+{
+    auto more = *this;
+    more.widest = juce::jmax (widest, font.withHeight (referenceHeight).getStringWidthFloat (text));
+    return more;
+}
+
 //==============================================================================
 CustomLabel::CustomLabel (const juce::String& t) : text (t)
 {
@@ -176,16 +183,16 @@ StringEditor::StringEditor (const juce::Font& labelFont) : juce::TextEditor (juc
     setScrollToShowCursor (false);
 }
 
-void StringEditor::fitFontToBox (float maxHeight, const juce::StringArray& texts)
+void StringEditor::fitFontToBox (float maxHeight, const TextFit& fit)
 {
     maxFontHeight = maxHeight;
-    fitTexts = texts;
+    rangeFit = fit;
     fitFont();
 }
 
 void StringEditor::fitFont()
 {
-    if (maxFontHeight <= 0.0f)
+    if (! rangeFit.has_value() || maxFontHeight <= 0.0f)
         return;
 
     const auto inside = getBorder().subtractedFrom (getLocalBounds());
@@ -194,9 +201,7 @@ void StringEditor::fitFont()
     // front of the text, so the spare width left of the line must hold it too.
     // (Less a hair, so that rounding never puts the caret a pixel further out.)
     const float room = (float) inside.getWidth() - 2.0f - 2.0f * (float) EntryCaret::width - 0.01f;
-    auto texts = fitTexts;
-    texts.add (getText());
-    const float height = juce::jmax (1.0f, TextFit (baseFont, texts).getHeightFor (room, juce::jmin (maxFontHeight, (float) inside.getHeight() - 1.0f)));
+    const float height = juce::jmax (1.0f, rangeFit->with (getText()).getHeightFor (room, juce::jmin (maxFontHeight, (float) inside.getHeight() - 1.0f)));
 
     if (std::abs (getFont().getHeight() - height) > 0.001f)
         applyFontToAllText (baseFont.withHeight (height), true);
@@ -298,11 +303,14 @@ float ParamValue::getTextHeight()
     if (fitMargin < 0.0f)
         return own;
 
-    // The range's texts stay the same while the label lives: measured once, not at every paint
-    // of a drag.
-    if (rangeFit == nullptr || rangeFit->font != font)
-        rangeFit = std::make_unique<TextFit> (font, getEntryTexts());
-    return rangeFit->getHeightFor ((float) getWidth() * (1.0f - 2.0f * fitMargin), own);
+    return getRangeFit().getHeightFor ((float) getWidth() * (1.0f - 2.0f * fitMargin), own);
+}
+
+const TextFit& ParamValue::getRangeFit()
+{
+    if (! rangeFit.has_value() || rangeFit->font != font)
+        rangeFit.emplace (font, getEntryTexts());
+    return *rangeFit;
 }
 
 void ParamValue::showTextEditor()
@@ -315,7 +323,7 @@ void ParamValue::showTextEditor()
 
     auto* raw = editor.get();
     if (auto* own = dynamic_cast<StringEditor*> (raw))
-        own->fitFontToBox (getTextHeight(), getEntryTexts());
+        own->fitFontToBox (getTextHeight(), getRangeFit());
 
     // Return, Escape and a click elsewhere (focus loss) alike apply what was typed.
     const auto commitThis = [safe = juce::Component::SafePointer<ParamValue> (this), raw] {

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Message thread only. Parameters and watched strings may change elsewhere; labels learn of
 // it through their 10 ms polls.
@@ -39,6 +40,9 @@ public:
 
     /** The greatest height, at most maxHeight, at which each of the texts is no wider than width. */
     float getHeightFor (float width, float maxHeight) const;
+
+    /** The same texts and one more. */
+    TextFit with (const juce::String& text) const;
 
     juce::Font font;
 
@@ -120,9 +124,9 @@ public:
     virtual juce::Colour getTextColour() { return textColour; }
 
     /** Sizes the font to the box from now on: at most maxHeight high, and no higher than lets
-        each of texts, and the text typed so far, show whole with the caret at either end.
-        Fitted again whenever the box or its text changes. */
-    void fitFontToBox (float maxHeight, const juce::StringArray& texts);
+        each of the texts fit measured (in this editor's font), and the text typed so far, show
+        whole with the caret at either end. Fitted again whenever the box or its text changes. */
+    void fitFontToBox (float maxHeight, const TextFit& fit);
 
     void visibilityChanged() override;
     void paint (juce::Graphics&) override {}
@@ -144,8 +148,8 @@ private:
     LnFController controller { *this };
     bool told = false;
     juce::Font baseFont;
-    float maxFontHeight = 0.0f; // 0: the font stays as given
-    juce::StringArray fitTexts;
+    float maxFontHeight = 0.0f;
+    std::optional<TextFit> rangeFit; // none: the font stays as given
 };
 
 namespace Labels
@@ -190,8 +194,12 @@ private:
     void commit (juce::TextEditor* editor);
 
     std::unique_ptr<Parameters::Listener> listener;
+    /** The range's texts measured in the label's font: once, not at every paint of a drag or
+        every opening of the editor. */
+    const TextFit& getRangeFit();
+
     std::unique_ptr<TypedEntryFocus> entryFocus;
-    std::unique_ptr<TextFit> rangeFit; // measured at the first paint that fits
+    std::optional<TextFit> rangeFit;
 };
 } // namespace Labels
 

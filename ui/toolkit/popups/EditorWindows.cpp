@@ -10,6 +10,19 @@ namespace Kelo::GUI::Helpers
 {
 namespace
 {
+/** Takes the one held at `held` out of `owners`; null when none holds it. */
+template <typename Owned>
+std::unique_ptr<Owned> takeOut (std::vector<std::unique_ptr<Owned>>& owners, const Owned& held)
+{
+    const auto found = std::find_if (owners.begin(), owners.end(), [&held] (const auto& o) { return o.get() == &held; });
+    if (found == owners.end())
+        return {};
+
+    auto taken = std::move (*found);
+    owners.erase (found);
+    return taken;
+}
+
 /** Lies over the whole editor, above its other children, while a window of the editor shows:
     takes the editor's mouse input, and a press brings the window forward, as JUCE does for a
     component a modal one blocks. */
@@ -75,7 +88,10 @@ public:
     bool belongsTo (const juce::Component* e) const { return editor == e; }
     bool isEmpty() const { return windows.empty(); }
     int size() const { return (int) windows.size(); }
-    bool holds (const juce::Component& w) const { return find (w) != windows.end(); }
+    bool holds (const juce::Component& w) const
+    {
+        return std::any_of (windows.begin(), windows.end(), [&w] (const auto& held) { return held.get() == &w; });
+    }
 
     juce::Component& add (std::unique_ptr<juce::Component> window)
     {
@@ -83,16 +99,7 @@ public:
         return *windows.back();
     }
 
-    std::unique_ptr<juce::Component> take (juce::Component& window)
-    {
-        const auto found = find (window);
-        if (found == windows.end())
-            return {};
-
-        auto taken = std::move (*found);
-        windows.erase (found);
-        return taken;
-    }
+    std::unique_ptr<juce::Component> take (juce::Component& window) { return takeOut (windows, window); }
 
     /** The window opened last comes to the front and takes the focus. */
     void bringForward()
@@ -105,18 +112,6 @@ public:
     std::function<void (WindowGroup&)> onEditorGone;
 
 private:
-    using Windows = std::vector<std::unique_ptr<juce::Component>>;
-
-    Windows::const_iterator find (const juce::Component& w) const
-    {
-        return std::find_if (windows.begin(), windows.end(), [&w] (const auto& held) { return held.get() == &w; });
-    }
-
-    Windows::iterator find (const juce::Component& w)
-    {
-        return std::find_if (windows.begin(), windows.end(), [&w] (const auto& held) { return held.get() == &w; });
-    }
-
     void componentBeingDeleted (juce::Component&) override
     {
         // An editor gone without closeWindowsOver: its windows go all the same.
@@ -134,7 +129,7 @@ private:
 
     juce::Component* const editor;
     InputCatcher catcher;
-    Windows windows;
+    std::vector<std::unique_ptr<juce::Component>> windows;
 };
 
 /** Every window shown by showWindowOver, by editor, and the closed ones waiting to be deleted.
@@ -223,25 +218,9 @@ private:
         return *groups.back();
     }
 
-    void erase (WindowGroup& group)
-    {
-        const auto found = std::find_if (groups.begin(), groups.end(), [&group] (const auto& g) { return g.get() == &group; });
-        if (found == groups.end())
-            return;
-
-        auto going = std::move (*found);
-        groups.erase (found);
-    }
-
-    void deleteClosed (juce::Component& window)
-    {
-        const auto found = std::find_if (closed.begin(), closed.end(), [&window] (const auto& c) { return c.get() == &window; });
-        if (found == closed.end())
-            return;
-
-        auto going = std::move (*found);
-        closed.erase (found);
-    }
+    // Taken out before it is deleted: a window going may close others.
+    void erase (WindowGroup& group) { takeOut (groups, group); }
+    void deleteClosed (juce::Component& window) { takeOut (closed, window); }
 
     std::vector<std::unique_ptr<WindowGroup>> groups;
     std::vector<std::unique_ptr<juce::Component>> closed;
